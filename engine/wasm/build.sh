@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Builds the engines to WebAssembly with Debian's emscripten.
+# Usage: engine/wasm/build.sh [text|sheet|image ...]   (default: all)
+# Each engine folder contributes its library sources (engine/<name>/*.cpp)
+# and its binding layer (engine/<name>/wasm/*.cpp); the output is one
+# single-file ES module per engine in app/wasm/, loadable in a module worker
+# and in Node.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+out="$root/app/wasm"
+mkdir -p "$out"
+
+# Debian's emscripten optimiser needs Debian's Node modules (acorn).
+if [ -z "${NODE_PATH:-}" ]; then
+  acorn=$(dpkg -L node-acorn 2>/dev/null | grep -m1 '/node_modules/acorn$' || true)
+  [ -n "$acorn" ] && export NODE_PATH=$(dirname "$acorn")
+fi
+export EM_CACHE="${EM_CACHE:-$HOME/.cache/juxtra-emscripten}"
+
+declare -A export_name=([text]=createWordEngine [sheet]=createTableEngine [image]=createPixelEngine)
+declare -A file_name=([text]=word-engine [sheet]=table-engine [image]=pixel-engine)
+
+engines=("$@")
+[ ${#engines[@]} -eq 0 ] && engines=(text sheet image)
+
+for e in "${engines[@]}"; do
+  dir="$root/engine/$e"
+  mapfile -t srcs < <(ls "$dir"/*.cpp "$dir"/wasm/*.cpp 2>/dev/null || true)
+  if [ ${#srcs[@]} -eq 0 ]; then
+    echo "wasm: no sources for $e, skipped" >&2
+    continue
+  fi
+  target="$out/${file_name[$e]}.js"
+  # Rebuild only when a source or header is newer than the output.
+  if [ -f "$target" ] && [ -z "$(find "$dir" "$0" -newer "$target" -name '*.[ch]*' -print -quit)" ]; then
+    continue
+  fi
+  echo "wasm: building $e -> app/wasm/${file_name[$e]}.js"
+  em++ -std=c++20 -O3 -msimd128 -I"$dir" -I"$root/engine" "${srcs[@]}" -o "$target" \
+    -lembind -sMODULARIZE=1 -sEXPORT_ES6=1 -sEXPORT_NAME="${export_name[$e]}" \
+    -sENVIRONMENT=web,worker -sSINGLE_FILE=1 -sALLOW_MEMORY_GROWTH=1 \
+    -sDYNAMIC_EXECUTION=0 -sINITIAL_MEMORY=33554432 -sMAXIMUM_MEMORY=4294967296
+done
