@@ -1,0 +1,41 @@
+import adapter from '@sveltejs/adapter-static';
+import { vitePreprocess } from '@sveltejs/vite-plugin-svelte';
+import { LOCALES } from './app/shell/locales.js';
+
+const TOOL_PATHS = ['/', '/csv/', '/excel/', '/pdf/', '/image/'];
+const OTHER_PATHS = ['/account/', '/account/login/'];
+
+// Every route is pre-rendered once per locale: "/pdf/", "/de/pdf/", ...
+const entries = [...TOOL_PATHS, ...OTHER_PATHS].flatMap((path) =>
+  LOCALES.map(({ code }) => (code === 'en' ? path : `/${code}${path}`)),
+);
+
+/** @type {import('@sveltejs/kit').Config} */
+const config = {
+  preprocess: vitePreprocess(),
+  kit: {
+    adapter: adapter({ pages: 'build/view', assets: 'build/view', strict: true }),
+    files: {
+      routes: 'app/routes',
+      lib: 'app',
+      params: 'app/shell/params',
+      appTemplate: 'app/shell/app.html',
+      errorTemplate: 'app/shell/error.html',
+      assets: 'resources/static',
+      hooks: {
+        client: 'app/shell/hooks.client',
+        server: 'app/shell/hooks.server',
+        universal: 'app/shell/hooks',
+      },
+      serviceWorker: 'app/shell/service-worker',
+    },
+    // Absolute asset paths: the start-up script is moved into an external file after the build,
+    // where relative imports would resolve against the script's own address.
+    paths: { relative: false },
+    prerender: { entries, handleHttpError: 'fail', handleMissingId: 'ignore' },
+    output: { preloadStrategy: 'modulepreload' },
+    version: { pollInterval: 0 },
+  },
+};
+
+export default config;
