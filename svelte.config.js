@@ -18,7 +18,6 @@ const config = {
     files: {
       routes: 'app/routes',
       lib: 'app',
-      params: 'app/shell/params',
       appTemplate: 'app/shell/app.html',
       errorTemplate: 'app/shell/error.html',
       assets: 'resources/static',

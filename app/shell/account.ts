@@ -1,0 +1,36 @@
+/** What the account menu needs to know about the signed-in user. */
+import { indexedDBName } from './store-names';
+import { KEPT_ON_SIGN_OUT, KEY_USER } from '../settings/keys';
+import { clearStoreExcept, perRunStore, persistentStore, readKey } from '../settings/storage';
+
+export interface AccountInfo {
+  signedIn: boolean;
+  email?: string;
+  picture?: string;
+}
+
+export function readAccount(raw: string | null = readKey(KEY_USER)): AccountInfo {
+  if (!raw) return { signedIn: false };
+  try {
+    const user = JSON.parse(raw) as Record<string, unknown> | null;
+    const inner = (user?.user ?? user) as Record<string, unknown> | null;
+    const email = typeof inner?.email === 'string' ? inner.email : undefined;
+    if (!email) return { signedIn: false };
+    const picture = typeof inner?.picture === 'string' ? inner.picture : undefined;
+    return { signedIn: true, email, picture };
+  } catch {
+    return { signedIn: false };
+  }
+}
+
+/** Forgets everything but the colour settings, then loads the home page. */
+export function signOut(home: string): void {
+  clearStoreExcept(persistentStore(), KEPT_ON_SIGN_OUT);
+  clearStoreExcept(perRunStore(), []);
+  try {
+    indexedDB.deleteDatabase(indexedDBName);
+  } catch {
+    // no local database in this context
+  }
+  location.assign(home);
+}

@@ -1,0 +1,2 @@
+/** Name of the local comparison database. */
+export const indexedDBName = 'juxtra-local-diffs';
