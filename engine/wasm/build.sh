@@ -12,10 +12,11 @@ mkdir -p "$out"
 
 # Debian's emscripten optimiser needs Debian's Node modules (acorn).
 if [ -z "${NODE_PATH:-}" ]; then
-  acorn=$(dpkg -L node-acorn 2>/dev/null | grep -m1 '/node_modules/acorn$' || true)
+  acorn=$(dpkg -L node-acorn 2>/dev/null | grep -m1 -E '/(node_modules|nodejs)/acorn$' || true)
   [ -n "$acorn" ] && export NODE_PATH=$(dirname "$acorn")
 fi
-export EM_CACHE="${EM_CACHE:-$HOME/.cache/juxtra-emscripten}"
+# Debian's configuration freezes the cache: use its prebuilt system libraries.
+export EM_CACHE="${EM_CACHE:-/usr/share/emscripten/cache}"
 
 declare -A export_name=([text]=createWordEngine [sheet]=createTableEngine [image]=createPixelEngine)
 declare -A file_name=([text]=word-engine [sheet]=table-engine [image]=pixel-engine)
