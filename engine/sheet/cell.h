@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace jx::sheet {
+
+// A table cell: missing (null), text, number or boolean.
+using Cell = std::variant<std::monostate, std::string, double, bool>;
+using Row = std::vector<Cell>;
+using Table = std::vector<Row>;
+
+// Shortest round-trip decimal form of a number, written the way JavaScript
+// writes numbers ("1", "0.5", "1e+21", "1.5e-7").
+std::string numberText(double value);
+
+// Text form of a cell: text as is, numbers by numberText, booleans as
+// "true"/"false", a missing cell as empty text.
+std::string cellText(const Cell& cell);
+
+// A table flattened to text cells: `rows` x `width`, where the width is the
+// length of the first row. Short rows are padded with missing cells and cells
+// beyond the width are dropped. Texts live in one arena.
+class Grid {
+ public:
+  int rows() const { return rows_; }
+  int width() const { return width_; }
+  std::string_view text(int r, int c) const {
+    std::size_t i = static_cast<std::size_t>(r) * width_ + c;
+    return std::string_view(arena_.data() + off_[i], len_[i]);
+  }
+  bool present(int r, int c) const {
+    return present_[static_cast<std::size_t>(r) * width_ + c] != 0;
+  }
+
+  // Building, row by row. The first row fixes the width.
+  void beginRow();
+  void addText(std::string_view text);
+  void addMissing();
+  void endRow();
+
+  static Grid fromTable(const Table& table);
+
+ private:
+  int rows_ = 0;
+  int width_ = 0;
+  int cellsInRow_ = 0;
+  bool open_ = false;
+  std::string arena_;
+  std::vector<std::uint32_t> off_;
+  std::vector<std::uint32_t> len_;
+  std::vector<std::uint8_t> present_;
+};
+
+}  // namespace jx::sheet

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+namespace jx::sheet {
+
+inline std::uint64_t mix64(std::uint64_t x) {
+  x ^= x >> 33;
+  x *= 0xff51afd7ed558ccdULL;
+  x ^= x >> 33;
+  x *= 0xc4ceb9fe1a85ec53ULL;
+  x ^= x >> 33;
+  return x;
+}
+
+// 64-bit hash of a byte string (8 bytes per step).
+inline std::uint64_t hashBytes(std::string_view s, std::uint64_t seed = 0x9e3779b97f4a7c15ULL) {
+  std::uint64_t h = seed ^ (s.size() * 0x100000001b3ULL);
+  const char* p = s.data();
+  std::size_t n = s.size();
+  while (n >= 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    h = (h ^ mix64(w)) * 0x9fb21c651e98df25ULL;
+    p += 8;
+    n -= 8;
+  }
+  if (n > 0) {
+    std::uint64_t w = 0;
+    std::memcpy(&w, p, n);
+    h = (h ^ mix64(w ^ (static_cast<std::uint64_t>(n) << 56))) * 0x9fb21c651e98df25ULL;
+  }
+  return mix64(h);
+}
+
+// Open-addressing table from 64-bit keys to slot numbers 0..size()-1, in
+// insertion order. Key 0 is remapped so that 0 can mark an empty slot.
+class HashIndex {
+ public:
+  explicit HashIndex(std::size_t expected = 16) { reserve(expected); }
+
+  void reserve(std::size_t expected) {
+    std::size_t cap = 16;
+    while (cap < expected * 2) cap <<= 1;
+    keys_.assign(cap, 0);
+    slots_.assign(cap, 0);
+    mask_ = cap - 1;
+    count_ = 0;
+  }
+
+  // Returns the slot of `key`, adding it when new; `added` tells which.
+  std::uint32_t insert(std::uint64_t key, bool& added) {
+    if (key == 0) key = 1;
+    if ((count_ + 1) * 2 > keys_.size()) grow();
+    std::size_t i = mix64(key) & mask_;
+    while (true) {
+      if (keys_[i] == key) {
+        added = false;
+        return slots_[i];
+      }
+      if (keys_[i] == 0) {
+        keys_[i] = key;
+        slots_[i] = static_cast<std::uint32_t>(count_++);
+        added = true;
+        return slots_[i];
+      }
+      i = (i + 1) & mask_;
+    }
+  }
+
+  // Slot of `key`, or -1.
+  std::int64_t find(std::uint64_t key) const {
+    if (key == 0) key = 1;
+    std::size_t i = mix64(key) & mask_;
+    while (true) {
+      if (keys_[i] == key) return slots_[i];
+      if (keys_[i] == 0) return -1;
+      i = (i + 1) & mask_;
+    }
+  }
+
+  std::size_t size() const { return count_; }
+
+ private:
+  void grow() {
+    std::vector<std::uint64_t> oldKeys = std::move(keys_);
+    std::vector<std::uint32_t> oldSlots = std::move(slots_);
+    std::size_t cap = oldKeys.size() * 2;
+    keys_.assign(cap, 0);
+    slots_.assign(cap, 0);
+    mask_ = cap - 1;
+    for (std::size_t j = 0; j < oldKeys.size(); ++j) {
+      if (oldKeys[j] == 0) continue;
+      std::size_t i = mix64(oldKeys[j]) & mask_;
+      while (keys_[i] != 0) i = (i + 1) & mask_;
+      keys_[i] = oldKeys[j];
+      slots_[i] = oldSlots[j];
+    }
+  }
+
+  std::vector<std::uint64_t> keys_;
+  std::vector<std::uint32_t> slots_;
+  std::size_t mask_ = 0;
+  std::size_t count_ = 0;
+};
+
+}  // namespace jx::sheet

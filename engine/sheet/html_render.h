@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "diff_table.h"
+
+namespace jx::sheet {
+
+// The diff table as an HTML table: column numbers, schema and header rows in
+// <thead>, the rest in <tbody>; row and cell classes from actions and column
+// kinds; values escaped; changed cells as "old→new".
+std::string renderHtml(const DiffTable& t);
+
+// Writes a changed cell's two values with the separator shown as an arrow and
+// spaces present on one side only shown as "␣" (when the values differ only in
+// spaces). Appends escaped HTML to `out`.
+void appendChangeHtml(std::string& out, std::string_view before, std::string_view after);
+
+// Appends text escaped for HTML ("&", "<" and ">").
+void appendEscaped(std::string& out, std::string_view text);
+
+// Relabels the schema row of an HTML diff table ("Added", "Removed", "Moved",
+// "Renamed from {name}", "Moved · Renamed from {name}") and gives moved or
+// renamed columns the class "move" on their schema and header cells.
+std::string labelSchemaRow(std::string_view html);
+
+}  // namespace jx::sheet

@@ -1,0 +1,338 @@
+#include "json_text.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "cell.h"
+
+namespace jx::sheet {
+namespace {
+
+void appendUtf8(std::string& out, unsigned cp) {
+  if (cp < 0x80) {
+    out.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else if (cp < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+}
+
+void appendEscape(std::string& out, unsigned unit) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "\\u%04x", unit);
+  out += buf;
+}
+
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+void appendJsonString(std::string& out, std::string_view s) {
+  out.push_back('"');
+  std::size_t i = 0;
+  while (i < s.size()) {
+    // Copy a run of plain ASCII at once.
+    std::size_t j = i;
+    while (j < s.size()) {
+      const auto c = static_cast<unsigned char>(s[j]);
+      if (c < 0x20 || c == '"' || c == '\\' || c >= 0x80) break;
+      ++j;
+    }
+    out.append(s.data() + i, j - i);
+    i = j;
+    if (i >= s.size()) break;
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {
+      switch (c) {
+        case '"':
+          out += "\\\"";
+          break;
+        case '\\':
+          out += "\\\\";
+          break;
+        case '\n':
+          out += "\\n";
+          break;
+        case '\r':
+          out += "\\r";
+          break;
+        case '\t':
+          out += "\\t";
+          break;
+        case '\b':
+          out += "\\b";
+          break;
+        case '\f':
+          out += "\\f";
+          break;
+        default:
+          appendEscape(out, c);
+      }
+      ++i;
+      continue;
+    }
+    int len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
+    if (c > 0xF4) len = 0;
+    bool ok = len > 0 && i + len <= s.size();
+    unsigned cp = ok ? (c & (0x7F >> len)) : 0;
+    for (int k = 1; ok && k < len; ++k) {
+      const auto b = static_cast<unsigned char>(s[i + k]);
+      if ((b & 0xC0) != 0x80) ok = false;
+      cp = (cp << 6) | (b & 0x3F);
+    }
+    if (ok && ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)))) {
+      ok = false;
+    }
+    if (!ok) {
+      out += "\\ufffd";
+      ++i;
+      continue;
+    }
+    if (cp >= 0xD800 && cp <= 0xDFFF) {
+      appendEscape(out, cp);
+    } else {
+      out.append(s.data() + i, len);
+    }
+    i += len;
+  }
+  out.push_back('"');
+}
+
+void JsonReader::skipSpace() {
+  while (pos_ < s_.size() &&
+         (s_[pos_] == ' ' || s_[pos_] == '\n' || s_[pos_] == '\r' || s_[pos_] == '\t')) {
+    ++pos_;
+  }
+}
+
+bool JsonReader::fail(std::string_view what) {
+  if (error_.empty()) {
+    error_ = "invalid JSON: " + std::string(what) + " at offset " + std::to_string(pos_);
+  }
+  return false;
+}
+
+bool JsonReader::consume(char c) {
+  skipSpace();
+  if (pos_ < s_.size() && s_[pos_] == c) {
+    ++pos_;
+    return true;
+  }
+  return false;
+}
+
+bool JsonReader::readString(std::string& out) {
+  out.clear();
+  skipSpace();
+  if (pos_ >= s_.size() || s_[pos_] != '"') return fail("expected a string");
+  ++pos_;
+  while (true) {
+    std::size_t j = pos_;
+    while (j < s_.size() && s_[j] != '"' && s_[j] != '\\' &&
+           static_cast<unsigned char>(s_[j]) >= 0x20) {
+      ++j;
+    }
+    out.append(s_.data() + pos_, j - pos_);
+    pos_ = j;
+    if (pos_ >= s_.size()) return fail("unterminated string");
+    const char c = s_[pos_];
+    if (c == '"') {
+      ++pos_;
+      return true;
+    }
+    if (c != '\\') return fail("control character in string");
+    if (pos_ + 1 >= s_.size()) return fail("unterminated string");
+    const char e = s_[pos_ + 1];
+    pos_ += 2;
+    switch (e) {
+      case '"':
+        out.push_back('"');
+        break;
+      case '\\':
+        out.push_back('\\');
+        break;
+      case '/':
+        out.push_back('/');
+        break;
+      case 'b':
+        out.push_back('\b');
+        break;
+      case 'f':
+        out.push_back('\f');
+        break;
+      case 'n':
+        out.push_back('\n');
+        break;
+      case 'r':
+        out.push_back('\r');
+        break;
+      case 't':
+        out.push_back('\t');
+        break;
+      case 'u': {
+        auto read4 = [&](unsigned& v) {
+          if (pos_ + 4 > s_.size()) return false;
+          v = 0;
+          for (int k = 0; k < 4; ++k) {
+            int h = hexValue(s_[pos_ + k]);
+            if (h < 0) return false;
+            v = v * 16 + static_cast<unsigned>(h);
+          }
+          pos_ += 4;
+          return true;
+        };
+        unsigned u = 0;
+        if (!read4(u)) return fail("bad \\u escape");
+        if (u >= 0xD800 && u <= 0xDBFF && pos_ + 6 <= s_.size() && s_[pos_] == '\\' &&
+            s_[pos_ + 1] == 'u') {
+          std::size_t save = pos_;
+          pos_ += 2;
+          unsigned lo = 0;
+          if (read4(lo) && lo >= 0xDC00 && lo <= 0xDFFF) {
+            u = 0x10000 + ((u - 0xD800) << 10) + (lo - 0xDC00);
+          } else {
+            pos_ = save;
+          }
+        }
+        appendUtf8(out, u);  // a lone surrogate keeps its 3-byte form
+        break;
+      }
+      default:
+        return fail("bad escape");
+    }
+  }
+}
+
+bool JsonReader::readNumber(std::string& text) {
+  skipSpace();
+  const std::size_t start = pos_;
+  auto digits = [&] {
+    std::size_t n = 0;
+    while (pos_ < s_.size() && s_[pos_] >= '0' && s_[pos_] <= '9') ++pos_, ++n;
+    return n;
+  };
+  if (pos_ < s_.size() && s_[pos_] == '-') ++pos_;
+  const std::size_t intStart = pos_;
+  const std::size_t intDigits = digits();
+  if (intDigits == 0) return fail("bad number");
+  if (intDigits > 1 && s_[intStart] == '0') return fail("bad number");
+  bool plain = true;
+  if (pos_ < s_.size() && s_[pos_] == '.') {
+    ++pos_;
+    if (digits() == 0) return fail("bad number");
+    plain = false;
+  }
+  if (pos_ < s_.size() && (s_[pos_] == 'e' || s_[pos_] == 'E')) {
+    ++pos_;
+    if (pos_ < s_.size() && (s_[pos_] == '+' || s_[pos_] == '-')) ++pos_;
+    if (digits() == 0) return fail("bad number");
+    plain = false;
+  }
+  std::string_view token = s_.substr(start, pos_ - start);
+  if (plain && intDigits <= 15) {
+    text.assign(token == "-0" ? std::string_view("0") : token);
+    return true;
+  }
+  std::string copy(token);
+  text = numberText(std::strtod(copy.c_str(), nullptr));
+  return true;
+}
+
+bool JsonReader::readLiteral(std::string_view word) {
+  skipSpace();
+  if (s_.substr(pos_, word.size()) != word) return fail("unexpected token");
+  pos_ += word.size();
+  return true;
+}
+
+bool JsonReader::skipValue() {
+  // Open containers are kept on an explicit stack, so deep nesting is safe.
+  std::string stack;
+  std::string scratch;
+  while (true) {
+    const char c = peek();
+    bool done = true;
+    if (c == '{' || c == '[') {
+      ++pos_;
+      if (!consume(c == '{' ? '}' : ']')) {
+        stack.push_back(c);
+        if (c == '{') {
+          if (!readString(scratch)) return false;
+          if (!consume(':')) return fail("expected ':'");
+        }
+        done = false;
+      }
+    } else if (c == '"') {
+      if (!readString(scratch)) return false;
+    } else if (c == 't') {
+      if (!readLiteral("true")) return false;
+    } else if (c == 'f') {
+      if (!readLiteral("false")) return false;
+    } else if (c == 'n') {
+      if (!readLiteral("null")) return false;
+    } else if (c == '-' || (c >= '0' && c <= '9')) {
+      if (!readNumber(scratch)) return false;
+    } else {
+      return fail("unexpected character");
+    }
+    while (done) {
+      if (stack.empty()) return true;
+      if (consume(',')) {
+        if (stack.back() == '{') {
+          if (!readString(scratch)) return false;
+          if (!consume(':')) return fail("expected ':'");
+        }
+        done = false;
+      } else if (consume(stack.back() == '{' ? '}' : ']')) {
+        stack.pop_back();
+      } else {
+        return fail("expected ',' or a closing bracket");
+      }
+    }
+  }
+}
+
+bool JsonReader::readTruthy(bool& value) {
+  const char c = peek();
+  std::string scratch;
+  if (c == 't') {
+    value = true;
+    return readLiteral("true");
+  }
+  if (c == 'f') {
+    value = false;
+    return readLiteral("false");
+  }
+  if (c == 'n') {
+    value = false;
+    return readLiteral("null");
+  }
+  if (c == '"') {
+    if (!readString(scratch)) return false;
+    value = !scratch.empty();
+    return true;
+  }
+  if (c == '-' || (c >= '0' && c <= '9')) {
+    if (!readNumber(scratch)) return false;
+    value = scratch != "0" && scratch != "NaN";
+    return true;
+  }
+  value = true;
+  return skipValue();
+}
+
+}  // namespace jx::sheet

@@ -1,0 +1,78 @@
+#include "neighbour_pass.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace jx::sheet {
+namespace {
+
+class Pass {
+ public:
+  Pass(const RowKeys& keys, RowMatch& m) : keys_(keys), m_(m), full_((1u << keys.count()) - 1) {
+    for (int side = 0; side < 2; ++side) {
+      const int n = keys.grid(side).rows();
+      hash_[side].resize(n);
+      has_[side].resize(n);
+      for (int r = 0; r < n; ++r) {
+        std::uint64_t h = 0;
+        has_[side][r] = keys.key(side, r, full_, h);
+        hash_[side][r] = h;
+      }
+    }
+  }
+
+  // Walks side `w` down (step +1) or up (step -1); candidates on the other side.
+  void walk(int w, int step) {
+    const int c = 1 - w;
+    std::vector<int>& mine = w == 0 ? m_.aToB : m_.bToA;
+    std::vector<int>& theirs = w == 0 ? m_.bToA : m_.aToB;
+    const int n = static_cast<int>(mine.size());
+    const int nc = static_cast<int>(theirs.size());
+    int cand = step > 0 ? -1 : nc - 1;
+    int unmatchedWalked = 0;
+    for (int x : mine) unmatchedWalked += x < 0;
+    for (int i = step > 0 ? 0 : n - 1; i >= 0 && i < n; i += step) {
+      if (unmatchedWalked == 0 || m_.unmatchedA == 0) return;
+      if (mine[i] >= 0) {
+        cand = mine[i] + step;
+      } else if (cand >= 0 || step < 0) {
+        if (cand < 0 || cand >= nc) return;
+        if (theirs[cand] < 0 && sameKey(w, i, c, cand)) {
+          if (w == 0) {
+            m_.match(i, cand);
+          } else {
+            m_.match(cand, i);
+          }
+          --unmatchedWalked;
+          cand += step;
+        }
+      }
+      if (cand >= nc || (step < 0 && cand < 0)) return;
+    }
+  }
+
+ private:
+  bool sameKey(int sx, int x, int sy, int y) const {
+    return has_[sx][x] && has_[sy][y] && hash_[sx][x] == hash_[sy][y] &&
+           keys_.equal(sx, x, sy, y, full_);
+  }
+
+  const RowKeys& keys_;
+  RowMatch& m_;
+  unsigned full_;
+  std::vector<std::uint64_t> hash_[2];
+  std::vector<std::uint8_t> has_[2];
+};
+
+}  // namespace
+
+void neighbourPass(const RowKeys& keys, RowMatch& m) {
+  if (keys.count() == 0) return;
+  Pass pass(keys, m);
+  pass.walk(0, +1);
+  pass.walk(0, -1);
+  pass.walk(1, +1);
+  pass.walk(1, -1);
+}
+
+}  // namespace jx::sheet

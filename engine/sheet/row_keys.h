@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "cell.h"
+#include "unit.h"
+
+namespace jx::sheet {
+
+// Row keys over subsets of the key columns. A key is the texts of the row's
+// cells in the subset's columns joined by " // ", with "_" in front for a
+// table's first row; the empty key matches nothing. Subsets are bit masks
+// over the key columns (bit k = key column k).
+class RowKeys {
+ public:
+  RowKeys(const Grid& a, const Grid& b, std::vector<Unit> columns);
+
+  int count() const { return static_cast<int>(columns_.size()); }
+  const std::vector<Unit>& columns() const { return columns_; }
+  const Grid& grid(int side) const { return side == 0 ? a_ : b_; }
+  int column(int side, int k) const { return side == 0 ? columns_[k].l : columns_[k].r; }
+
+  // Hash of the key of row r of a side (0 original, 1 modified); false when
+  // the key is empty.
+  bool key(int side, int r, unsigned mask, std::uint64_t& hash) const;
+  // Whether two rows have the same non-empty key.
+  bool equal(int sideX, int rx, int sideY, int ry, unsigned mask) const;
+
+  // True when the joined key texts split back into their cells unambiguously
+  // (no key text contains "//" or begins or ends with "/"); then equal keys
+  // mean equal cells and the per-cell ids below can stand in for texts.
+  bool simple() const { return simple_; }
+  std::uint64_t cellId(int side, int k, int r) const { return ids_[side][k][r]; }
+  // Id of "_" + text of row 0 in key column k.
+  std::uint64_t firstRowId(int side, int k) const { return firstIds_[side][k]; }
+  // Largest number of rows of one side sharing a text in key column k, over
+  // both sides; with nonEmpty, empty texts left out.
+  int topFrequency(int k, bool nonEmpty) const { return nonEmpty ? topNonEmpty_[k] : top_[k]; }
+
+ private:
+  std::string_view text(int side, int k, int r) const {
+    return grid(side).text(r, column(side, k));
+  }
+  void joined(int side, int r, unsigned mask, std::string& out) const;
+
+  const Grid& a_;
+  const Grid& b_;
+  std::vector<Unit> columns_;
+  bool simple_ = true;
+  std::vector<std::vector<std::uint64_t>> ids_[2];
+  std::vector<std::uint64_t> firstIds_[2];
+  std::vector<int> top_, topNonEmpty_;
+  mutable std::string scratchX_, scratchY_;
+};
+
+}  // namespace jx::sheet

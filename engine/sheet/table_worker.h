@@ -1,0 +1,58 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "alignment.h"
+#include "cell.h"
+#include "diff_table.h"
+
+namespace jx::sheet {
+
+inline constexpr std::string_view kNotArrays = "original and modified must be arrays";
+
+// A worker reply: the diff table with its HTML, or an error message.
+struct TableReply {
+  bool ok = false;
+  std::string error;
+  DiffTable table;
+  std::string html;
+};
+
+// The background worker's state and requests: "diff" aligns two tables and
+// keeps the alignment; "render" builds the diff table again from the kept
+// alignment with new display flags.
+class TableWorker {
+ public:
+  TableReply diff(Grid original, Grid modified, const DisplayFlags& flags);
+  TableReply diff(const Table& original, const Table& modified, const DisplayFlags& flags);
+  TableReply render(const DisplayFlags& flags);
+  // A request record as JSON text in, the reply record as JSON text out.
+  std::string handleJson(std::string_view request);
+
+  bool hasAlignment() const { return last_.has_value(); }
+
+ private:
+  std::optional<Alignment> last_;
+};
+
+// Display flags from the worker's flag record fields.
+struct ParsedRequest {
+  std::string type;
+  bool originalIsArray = false;
+  bool modifiedIsArray = false;
+  Grid original;
+  Grid modified;
+  DisplayFlags flags;
+};
+
+// Reads a request record; false with `error` set when it cannot be used.
+bool parseRequest(std::string_view json, ParsedRequest& out, std::string& error);
+
+// Reply records as JSON text.
+std::string replyJson(const TableReply& reply);
+std::string errorJson(std::string_view message);
+std::string summaryJson(const Summary& s);
+
+}  // namespace jx::sheet
