@@ -32,6 +32,10 @@ for e in "${engines[@]}"; do
     continue
   fi
   target="$out/${file_name[$e]}.js"
+  # An engine may ship typings for its module.
+  if [ -f "$dir/wasm/${file_name[$e]}.d.ts" ]; then
+    cp "$dir/wasm/${file_name[$e]}.d.ts" "$out/"
+  fi
   # Rebuild only when a source or header is newer than the output.
   if [ -f "$target" ] && [ -z "$(find "$dir" "$0" -newer "$target" -name '*.[ch]*' -print -quit)" ]; then
     continue
@@ -41,4 +45,6 @@ for e in "${engines[@]}"; do
     -lembind -sMODULARIZE=1 -sEXPORT_ES6=1 -sEXPORT_NAME="${export_name[$e]}" \
     -sENVIRONMENT=web,worker -sSINGLE_FILE=1 -sALLOW_MEMORY_GROWTH=1 \
     -sDYNAMIC_EXECUTION=0 -sINITIAL_MEMORY=33554432 -sMAXIMUM_MEMORY=4294967296
+  # Generated code is not type-checked (typings come from the .d.ts above).
+  sed -i '1i // @ts-nocheck' "$target"
 done
