@@ -1,0 +1,469 @@
+// The Juxtra desktop host: one window with a web view, the compiled-in front end served
+// over app://localhost/, and the host commands answered over ipc://localhost/<command>.
+#include <glib-unix.h>
+#include <gtk/gtk.h>
+#include <pthread.h>
+#include <unistd.h>
+#include <webkit2/webkit2.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "convert/converter.h"
+#include "convert/runner.h"
+#include "files/gtk_dialog.h"
+#include "files/save_service.h"
+#include "main/channel.h"
+#include "main/host_script.h"
+#include "main/pool.h"
+#include "main/resources.h"
+
+namespace juxtra {
+
+namespace {
+
+struct AppConfig {
+  const char* product_name = "Juxtra";
+  const char* version = "1.0.0";
+  const char* identifier = "org.juxtra.app";
+  const char* description = "Find differences between two texts, images or documents";
+  const char* entry_page = "index.html";
+  int width = 1280, height = 800, min_width = 900, min_height = 560;
+};
+
+struct AppContext {
+  AppConfig config;
+  const resources::Table* table = nullptr;
+};
+
+struct Host {
+  AppContext context;
+  GtkWidget* window = nullptr;
+  WebKitWebView* view = nullptr;
+  channel::CommandTable commands;
+  BlockingPool pool;
+  files::SavedRegistry saved;
+  std::unique_ptr<files::GtkSaveDialog> dialog;
+  files::DbusRevealer revealer;
+  std::unique_ptr<files::FileService> files;
+  std::unique_ptr<convert::ConvertService> converter;
+  bool trace_startup = false;
+  bool load_finished = false;
+  bool painted = false;
+};
+
+Host* g_host = nullptr;
+
+void log_line(const std::string& line) { std::fprintf(stderr, "juxtra: %s\n", line.c_str()); }
+
+double ms_since_process_start() {
+  // Field 22 of /proc/self/stat: start time in clock ticks after boot.
+  FILE* f = std::fopen("/proc/self/stat", "r");
+  if (!f) return -1;
+  char buf[1024];
+  const size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+  std::fclose(f);
+  buf[n] = 0;
+  const char* p = std::strrchr(buf, ')');
+  if (!p) return -1;
+  unsigned long long start = 0;
+  int field = 2;
+  for (const char* tok = p + 1; *tok && field < 22; ++tok) {
+    if (*tok == ' ') {
+      ++field;
+      if (field == 22) start = std::strtoull(tok + 1, nullptr, 10);
+    }
+  }
+  timespec now{};
+  clock_gettime(CLOCK_BOOTTIME, &now);
+  return (now.tv_sec + now.tv_nsec / 1e9) * 1000.0 - start * 1000.0 / sysconf(_SC_CLK_TCK);
+}
+
+// ---- app:// resources ----
+
+void finish_with_bytes(WebKitURISchemeRequest* request, unsigned status, const std::string& type,
+                       channel::Bytes&& body, const std::pair<const char*, std::string>& header) {
+  auto* owned = new channel::Bytes(std::move(body));
+  GBytes* bytes = g_bytes_new_with_free_func(
+      owned->data(), owned->size(), [](gpointer p) { delete static_cast<channel::Bytes*>(p); },
+      owned);
+  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+  WebKitURISchemeResponse* response =
+      webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
+  webkit_uri_scheme_response_set_status(response, status, nullptr);
+  webkit_uri_scheme_response_set_content_type(response, type.c_str());
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_append(headers, header.first, header.second.c_str());
+  soup_message_headers_append(headers, "Cache-Control", "no-cache");
+  webkit_uri_scheme_response_set_http_headers(response, headers);
+  webkit_uri_scheme_request_finish_with_response(request, response);
+  g_object_unref(response);
+  g_object_unref(stream);
+  g_bytes_unref(bytes);
+}
+
+void on_app_request(WebKitURISchemeRequest* request, gpointer) {
+  const resources::Table& table = *g_host->context.table;
+  const char* path = webkit_uri_scheme_request_get_path(request);
+  const std::string key = resources::request_key(path ? path : "/");
+  const resources::Resolved found = resources::resolve(table, key, log_line);
+  std::optional<channel::Bytes> bytes;
+  if (found.entry) bytes = table.read(*found.entry);
+  if (!bytes) {
+    GError* error = g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "resource %s unavailable",
+                                found.path.c_str());
+    webkit_uri_scheme_request_finish_error(request, error);
+    g_error_free(error);
+    return;
+  }
+  finish_with_bytes(request, 200, resources::content_type(found.path), std::move(*bytes),
+                    {"Content-Security-Policy", resources::content_security_policy()});
+}
+
+// ---- ipc:// commands ----
+
+void finish_reply(WebKitURISchemeRequest* request, channel::RawReply&& reply) {
+  finish_with_bytes(request, reply.status, reply.content_type, std::move(reply.body),
+                    {"Access-Control-Allow-Origin", channel::kAppOrigin});
+}
+
+struct LateReply {
+  WebKitURISchemeRequest* request;
+  channel::RawReply reply;
+};
+
+gboolean finish_late_reply(gpointer data) {
+  auto* late = static_cast<LateReply*>(data);
+  finish_reply(late->request, std::move(late->reply));
+  g_object_unref(late->request);
+  delete late;
+  return G_SOURCE_REMOVE;
+}
+
+channel::RawRequest unpack(WebKitURISchemeRequest* request) {
+  channel::RawRequest raw;
+  const char* method = webkit_uri_scheme_request_get_http_method(request);
+  raw.method = method ? method : "GET";
+  raw.uri = webkit_uri_scheme_request_get_uri(request);
+  if (SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request)) {
+    soup_message_headers_foreach(
+        headers,
+        [](const char* name, const char* value, gpointer data) {
+          std::string key = name;
+          for (auto& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+          (*static_cast<channel::Headers*>(data))[key] = value;
+        },
+        &raw.headers);
+  }
+  if (GInputStream* body = webkit_uri_scheme_request_get_http_body(request)) {
+    char buf[64 * 1024];
+    for (;;) {
+      const gssize n = g_input_stream_read(body, buf, sizeof buf, nullptr, nullptr);
+      if (n <= 0) break;
+      raw.body.insert(raw.body.end(), buf, buf + n);
+    }
+    g_object_unref(body);
+  }
+  if (WebKitWebView* view = webkit_uri_scheme_request_get_web_view(request)) {
+    if (const char* uri = webkit_web_view_get_uri(view)) raw.page_uri = uri;
+  }
+  return raw;
+}
+
+void on_ipc_request(WebKitURISchemeRequest* request, gpointer) {
+  channel::Decoded decoded = channel::decode(unpack(request));
+  if (decoded.refusal) {
+    finish_reply(request, std::move(*decoded.refusal));
+    return;
+  }
+  const channel::Command* command = g_host->commands.find(decoded.command);
+  if (!command) {
+    finish_reply(request,
+                 channel::encode(channel::Result::fail("unknown command " + decoded.command)));
+    return;
+  }
+  if (command->lane == channel::Lane::kMain) {
+    finish_reply(request, channel::encode(command->run(decoded.input)));
+    return;
+  }
+  g_object_ref(request);
+  g_host->pool.submit([request, command, input = std::move(decoded.input)] {
+    channel::RawReply reply = channel::encode(command->run(input));
+    g_idle_add(finish_late_reply, new LateReply{request, std::move(reply)});
+  });
+}
+
+// ---- platform operations ----
+
+channel::Result open_url(const channel::Input& input) {
+  const auto url = channel::string_arg(input, "url");
+  if (!url) return channel::Result::fail("missing argument url");
+  gchar* scheme = g_uri_parse_scheme(url->c_str());
+  std::string s = scheme ? g_ascii_strdown(scheme, -1) : "";
+  g_free(scheme);
+  if (s != "http" && s != "https" && s != "mailto" && s != "tel") {
+    return channel::Result::fail("opening " + (s.empty() ? std::string("this") : s) +
+                                 " addresses is not allowed");
+  }
+  GError* error = nullptr;
+  bool ok;
+  if (const auto with = channel::string_arg(input, "with")) {
+    GAppInfo* app = g_app_info_create_from_commandline(
+        with->c_str(), nullptr, G_APP_INFO_CREATE_SUPPORTS_URIS, &error);
+    ok = app != nullptr;
+    if (app) {
+      GList uris{const_cast<char*>(url->c_str()), nullptr, nullptr};
+      ok = g_app_info_launch_uris(app, &uris, nullptr, &error);
+      g_object_unref(app);
+    }
+  } else {
+    ok = g_app_info_launch_default_for_uri(url->c_str(), nullptr, &error);
+  }
+  if (ok) return channel::Result::json(nullptr);
+  std::string text = error ? error->message : "could not open " + *url;
+  g_clear_error(&error);
+  return channel::Result::fail(text);
+}
+
+channel::Result restart(const channel::Input&) {
+  std::error_code ec;
+  const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return channel::Result::fail(ec.message());
+  const std::string program = self.string();
+  char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+  GError* error = nullptr;
+  if (!g_spawn_async(nullptr, argv, nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, nullptr, &error)) {
+    std::string text = error->message;
+    g_error_free(error);
+    return channel::Result::fail(text);
+  }
+  g_idle_add([](gpointer) -> gboolean {
+    if (g_host->window) gtk_widget_destroy(g_host->window);
+    return G_SOURCE_REMOVE;
+  }, nullptr);
+  return channel::Result::json(nullptr);
+}
+
+void register_commands(Host& host) {
+  using channel::Lane;
+  auto& t = host.commands;
+  t.add("convert_to_pdf", Lane::kBlocking,
+        [&host](const channel::Input& in) { return host.converter->convert_to_pdf(in); });
+  t.add("save_file", Lane::kTask,
+        [&host](const channel::Input& in) { return host.files->save_file(in); });
+  t.add("reveal_saved", Lane::kMain,
+        [&host](const channel::Input& in) { return host.files->reveal_saved(in); });
+  t.add("detect_converter", Lane::kBlocking,
+        [&host](const channel::Input&) { return host.converter->detect_converter(); });
+  t.add("open_url", Lane::kMain, open_url);
+  t.add("restart", Lane::kMain, restart);
+}
+
+// ---- application context, built on a thread with a large stack ----
+
+struct ContextJob {
+  AppContext* context;
+  std::string error;
+};
+
+void* build_context(void* data) {
+  auto* job = static_cast<ContextJob*>(data);
+  const resources::Table& table = resources::Table::compiled_in();
+  if (!table.find(job->context->config.entry_page)) {
+    job->error = "the compiled-in front end has no index.html";
+    return nullptr;
+  }
+  job->context->table = &table;
+  return nullptr;
+}
+
+AppContext make_context() {
+  AppContext context;
+  ContextJob job{&context, {}};
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, 8 * 1024 * 1024);
+  pthread_t thread;
+  if (pthread_create(&thread, &attr, build_context, &job) != 0) {
+    std::fprintf(stderr, "unable to create thread with 8MiB stack\n");
+    std::exit(1);
+  }
+  pthread_attr_destroy(&attr);
+  pthread_join(thread, nullptr);
+  if (!job.error.empty()) {
+    log_line(job.error);
+    std::exit(101);
+  }
+  return context;
+}
+
+// ---- window and web view ----
+
+void on_title_changed(WebKitWebView* view, GParamSpec*, gpointer) {
+  const char* title = webkit_web_view_get_title(view);
+  gtk_window_set_title(GTK_WINDOW(g_host->window),
+                       title && *title ? title : g_host->context.config.product_name);
+}
+
+void on_after_paint(GdkFrameClock* clock, gpointer) {
+  if (g_host->painted || !g_host->load_finished) return;
+  g_host->painted = true;
+  std::fprintf(stderr, "juxtra: first paint %.0f ms after process start\n",
+               ms_since_process_start());
+  g_signal_handlers_disconnect_by_func(clock, reinterpret_cast<gpointer>(on_after_paint), nullptr);
+}
+
+void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
+  if (event != WEBKIT_LOAD_FINISHED || !g_host->trace_startup || g_host->load_finished) return;
+  g_host->load_finished = true;
+  std::fprintf(stderr, "juxtra: load finished %.0f ms after process start\n",
+               ms_since_process_start());
+  if (GdkFrameClock* clock = gtk_widget_get_frame_clock(GTK_WIDGET(view))) {
+    g_signal_connect(clock, "after-paint", G_CALLBACK(on_after_paint), nullptr);
+    gtk_widget_queue_draw(GTK_WIDGET(view));
+  }
+}
+
+WebKitWebView* on_automation_create_view(WebKitAutomationSession*, gpointer) {
+  return g_host->view;
+}
+
+void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer) {
+  WebKitApplicationInfo* info = webkit_application_info_new();
+  webkit_application_info_set_name(info, g_host->context.config.product_name);
+  webkit_application_info_set_version(info, 1, 0, 0);
+  webkit_automation_session_set_application_info(session, info);
+  webkit_application_info_unref(info);
+  g_signal_connect(session, "create-web-view", G_CALLBACK(on_automation_create_view), nullptr);
+}
+
+void on_view_close(WebKitWebView*, gpointer) {
+  if (g_host->window) gtk_widget_destroy(g_host->window);
+}
+
+WebKitWebContext* make_web_context(bool automation) {
+  const std::string id = g_host->context.config.identifier;
+  const std::string data = std::string(g_get_user_data_dir()) + "/" + id + "/webview";
+  const std::string cache = std::string(g_get_user_cache_dir()) + "/" + id + "/webview";
+  WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
+      "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
+  WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager);
+  g_object_unref(manager);
+
+  webkit_web_context_register_uri_scheme(context, "app", on_app_request, nullptr, nullptr);
+  webkit_web_context_register_uri_scheme(context, "ipc", on_ipc_request, nullptr, nullptr);
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
+  webkit_security_manager_register_uri_scheme_as_secure(security, "app");
+  webkit_security_manager_register_uri_scheme_as_secure(security, "ipc");
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, "ipc");
+
+  if (automation) {
+    webkit_web_context_set_automation_allowed(context, TRUE);
+    g_signal_connect(context, "automation-started", G_CALLBACK(on_automation_started), nullptr);
+  }
+  return context;
+}
+
+WebKitWebView* make_view(WebKitWebContext* context, bool automation) {
+  WebKitUserContentManager* content = webkit_user_content_manager_new();
+  for (const char* source : {kHostScript, kLinkScript}) {
+    WebKitUserScript* script = webkit_user_script_new(
+        source, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+        nullptr, nullptr);
+    webkit_user_content_manager_add_script(content, script);
+    webkit_user_script_unref(script);
+  }
+  WebKitSettings* settings = webkit_settings_new();
+  webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);
+  webkit_settings_set_enable_write_console_messages_to_stdout(settings,
+                                                              g_getenv("JUXTRA_CONSOLE") != nullptr);
+  auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
+                                            "user-content-manager", content, "settings", settings,
+                                            "is-controlled-by-automation", automation, nullptr));
+  g_object_unref(content);
+  g_object_unref(settings);
+  return view;
+}
+
+void create_window(Host& host, bool automation) {
+  const AppConfig& config = host.context.config;
+  host.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_widget_set_name(host.window, "main");
+  gtk_window_set_role(GTK_WINDOW(host.window), "main");
+  gtk_window_set_title(GTK_WINDOW(host.window), config.product_name);
+  gtk_window_set_default_size(GTK_WINDOW(host.window), config.width, config.height);
+  GdkGeometry hints{};
+  hints.min_width = config.min_width;
+  hints.min_height = config.min_height;
+  gtk_window_set_geometry_hints(GTK_WINDOW(host.window), nullptr, &hints, GDK_HINT_MIN_SIZE);
+  g_signal_connect(host.window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer) {
+                     g_host->window = nullptr;
+                     gtk_main_quit();
+                   }),
+                   nullptr);
+
+  WebKitWebContext* context = make_web_context(automation);
+  host.view = make_view(context, automation);
+  g_object_unref(context);
+  g_signal_connect(host.view, "notify::title", G_CALLBACK(on_title_changed), nullptr);
+  g_signal_connect(host.view, "load-changed", G_CALLBACK(on_load_changed), nullptr);
+  g_signal_connect(host.view, "close", G_CALLBACK(on_view_close), nullptr);
+  gtk_container_add(GTK_CONTAINER(host.window), GTK_WIDGET(host.view));
+  webkit_web_view_load_uri(host.view, (std::string("app://localhost/") + config.entry_page).c_str());
+  gtk_widget_show_all(host.window);
+}
+
+gboolean on_quit_signal(gpointer) {
+  if (g_host->window) {
+    gtk_widget_destroy(g_host->window);
+  } else {
+    gtk_main_quit();
+  }
+  return G_SOURCE_CONTINUE;
+}
+
+}  // namespace
+
+int run(int argc, char** argv) {
+  static Host host;
+  g_host = &host;
+  host.trace_startup = g_getenv("JUXTRA_TRACE_STARTUP") != nullptr;
+
+  // Platform parts and state first, then the commands, then the context.
+  host.files = nullptr;
+  register_commands(host);
+  host.context = make_context();
+
+  if (!gtk_init_check(&argc, &argv)) {
+    std::fprintf(stderr, "juxtra: failed to start the event loop: cannot open the display\n");
+    return 1;
+  }
+  g_set_prgname(host.context.config.identifier);
+  g_set_application_name(host.context.config.product_name);
+
+  const bool automation = g_getenv("WEBKIT_INSPECTOR_SERVER") != nullptr;
+  create_window(host, automation);
+  host.dialog = std::make_unique<files::GtkSaveDialog>(GTK_WINDOW(host.window));
+  host.files = std::make_unique<files::FileService>(files::FileEnv::from_system(), *host.dialog,
+                                                    host.revealer, host.saved);
+  host.converter = std::make_unique<convert::ConvertService>(
+      convert::ConvertEnv{g_get_user_data_dir(), std::chrono::seconds(90), convert::detect_converters});
+
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) g_unix_signal_add(sig, on_quit_signal, nullptr);
+  gtk_main();
+
+  // No converter outlives the host; worker threads may still be blocked, so leave without
+  // running destructors under them.
+  convert::kill_running_converters();
+  std::fflush(nullptr);
+  _exit(0);
+}
+
+}  // namespace juxtra
+
+int main(int argc, char** argv) { return juxtra::run(argc, argv); }
