@@ -45,4 +45,5 @@ export class ConversionConsent {
 
 export const consent = new ConversionConsent();
 
-export const LIBREOFFICE_DOWNLOAD_URL = 'https://www.libreoffice.org/download/download-libreoffice/';
+export const LIBREOFFICE_DOWNLOAD_URL =
+  'https://www.libreoffice.org/download/download-libreoffice/';

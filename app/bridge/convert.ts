@@ -3,8 +3,8 @@ import { errorText, fileNameHeaders, invoke } from './host';
 
 /** The host found no installed program that can convert the document. */
 export class NoLocalConverterError extends Error {
-  constructor(message: string) {
-    super(message);
+  constructor(message: string, options?: ErrorOptions) {
+    super(message, options);
     this.name = 'NoLocalConverterError';
   }
 }
@@ -21,8 +21,8 @@ export async function convertLocally(file: DocumentFile): Promise<Uint8Array> {
     result = await invoke('convert_to_pdf', bytes, { headers: fileNameHeaders(file.name) });
   } catch (error) {
     const text = errorText(error);
-    if (text.startsWith('no-converter')) throw new NoLocalConverterError(text);
-    throw new Error(text);
+    if (text.startsWith('no-converter')) throw new NoLocalConverterError(text, { cause: error });
+    throw new Error(text, { cause: error });
   }
   if (result instanceof Uint8Array) return result;
   if (result instanceof ArrayBuffer) return new Uint8Array(result);

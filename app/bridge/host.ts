@@ -6,7 +6,11 @@ export interface JuxtraHost {
   readonly desktop: boolean;
   readonly platform: string;
   readonly version: string;
-  invoke(command: string, payload?: CommandPayload, headers?: Record<string, string>): Promise<unknown>;
+  invoke(
+    command: string,
+    payload?: CommandPayload,
+    headers?: Record<string, string>,
+  ): Promise<unknown>;
 }
 
 declare global {

@@ -13,7 +13,10 @@ export function externalLinkTarget(href: string, pageUrl: string): string | null
     return null;
   }
   if (url.protocol === 'mailto:') return url.href;
-  if ((url.protocol === 'http:' || url.protocol === 'https:') && url.origin !== new URL(pageUrl).origin) {
+  if (
+    (url.protocol === 'http:' || url.protocol === 'https:') &&
+    url.origin !== new URL(pageUrl).origin
+  ) {
     return url.href;
   }
   return null;
@@ -29,9 +32,7 @@ export function onDesktopLinkClick(event: MouseEvent, openExternal: (url: string
   if (event.defaultPrevented || event.button !== 0) return;
   const start = event.composedPath?.()[0] ?? event.target;
   const anchor = (start as Element | null)?.closest?.('a[href], area[href]') as
-    | HTMLAnchorElement
-    | HTMLAreaElement
-    | null;
+    HTMLAnchorElement | HTMLAreaElement | null;
   if (!anchor) return;
   const target = externalLinkTarget(anchor.getAttribute('href') ?? '', anchor.ownerDocument.URL);
   if (!target) return;

@@ -21,8 +21,18 @@ export const KEPT_ON_SIGN_OUT: readonly string[] = [KEY_THEME, KEY_DIFF_PALETTE,
 
 export const STORED_KEYS: readonly StoredKey[] = [
   { key: KEY_THEME, store: 'persistent', owner: 'settings', content: 'light or dark theme' },
-  { key: KEY_DIFF_PALETTE, store: 'persistent', owner: 'settings', content: 'cb or custom palette' },
-  { key: KEY_DIFF_COLORS, store: 'persistent', owner: 'settings', content: 'custom del/ins colours' },
+  {
+    key: KEY_DIFF_PALETTE,
+    store: 'persistent',
+    owner: 'settings',
+    content: 'cb or custom palette',
+  },
+  {
+    key: KEY_DIFF_COLORS,
+    store: 'persistent',
+    owner: 'settings',
+    content: 'custom del/ins colours',
+  },
   {
     key: 'textdiff:content',
     store: 'persistent',

@@ -1,3 +1,4 @@
+// @ts-nocheck -- plain classic script, checked by its unit test
 // Runs in <head> before the first paint: applies the stored theme and diff palette and marks
 // desktop mode. Kept dependency-free and classic (no modules) so it can load synchronously.
 (function () {
@@ -21,7 +22,17 @@
     }
     var rgba = function (color, alpha) {
       var n = parseInt(color.slice(1), 16);
-      return 'rgba(' + ((n >> 16) & 255) + ', ' + ((n >> 8) & 255) + ', ' + (n & 255) + ', ' + alpha + ')';
+      return (
+        'rgba(' +
+        ((n >> 16) & 255) +
+        ', ' +
+        ((n >> 8) & 255) +
+        ', ' +
+        (n & 255) +
+        ', ' +
+        alpha +
+        ')'
+      );
     };
     root.style.setProperty('--del', colors.del);
     root.style.setProperty('--del-bg', rgba(colors.del, 0.25));

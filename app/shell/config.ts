@@ -11,7 +11,9 @@ export const DEFAULT_API_URL = 'https://api.juxtra.app/v1';
 export const DEFAULT_SITE_URL = 'https://juxtra.app';
 
 function clean(value: unknown, fallback: string): string {
-  return typeof value === 'string' && value.trim() !== '' ? value.trim().replace(/\/+$/, '') : fallback;
+  return typeof value === 'string' && value.trim() !== ''
+    ? value.trim().replace(/\/+$/, '')
+    : fallback;
 }
 
 export function readConfig(env: Record<string, unknown> = import.meta.env ?? {}): RuntimeConfig {

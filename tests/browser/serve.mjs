@@ -49,7 +49,9 @@ async function isFile(path) {
 }
 
 async function locate(root, pathname) {
-  const rel = normalize(decodeURIComponent(pathname)).replace(/^(\.\.[/\\])+/, '').replace(/^[/\\]+/, '');
+  const rel = normalize(decodeURIComponent(pathname))
+    .replace(/^(\.\.[/\\])+/, '')
+    .replace(/^[/\\]+/, '');
   const base = join(root, rel);
   if (!base.startsWith(root)) return join(root, 'index.html');
   const candidates = rel === '' ? ['index.html'] : [rel, `${rel}.html`, join(rel, 'index.html')];
