@@ -1,0 +1,173 @@
+#include "image_files.h"
+
+#include <jpeglib.h>
+#include <spng.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+
+#include "pixel_options.h"
+
+namespace jx::image {
+namespace {
+
+struct SpngFree {
+  void operator()(spng_ctx* ctx) const { spng_ctx_free(ctx); }
+};
+using Spng = std::unique_ptr<spng_ctx, SpngFree>;
+
+Outcome<Picture> decodePng(const std::uint8_t* data, std::size_t size) {
+  using Result = Outcome<Picture>;
+  Spng ctx(spng_ctx_new(0));
+  if (!ctx) return Result::failure("out of memory");
+  spng_set_image_limits(ctx.get(), static_cast<std::uint32_t>(kMaxSide),
+                        static_cast<std::uint32_t>(kMaxSide));
+  spng_set_chunk_limits(ctx.get(), 64u << 20, 256u << 20);
+  spng_set_png_buffer(ctx.get(), data, size);
+  spng_ihdr ihdr{};
+  if (int err = spng_get_ihdr(ctx.get(), &ihdr)) return Result::failure(spng_strerror(err));
+  if (std::int64_t{ihdr.width} * ihdr.height > kMaxPixels) {
+    return Result::failure("picture too large");
+  }
+  std::size_t bytes = 0;
+  if (int err = spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &bytes)) {
+    return Result::failure(spng_strerror(err));
+  }
+  Result out;
+  out.value.width = static_cast<int>(ihdr.width);
+  out.value.height = static_cast<int>(ihdr.height);
+  out.value.rgba.resize(bytes);
+  if (int err = spng_decode_image(ctx.get(), out.value.rgba.data(), bytes, SPNG_FMT_RGBA8,
+                                  SPNG_DECODE_TRNS)) {
+    return Result::failure(spng_strerror(err));
+  }
+  return out;
+}
+
+struct JpegError {
+  jpeg_error_mgr mgr;
+  std::jmp_buf jump;
+  char message[JMSG_LENGTH_MAX];
+};
+
+void jpegFail(j_common_ptr info) {
+  auto* err = reinterpret_cast<JpegError*>(info->err);
+  (*info->err->format_message)(info, err->message);
+  std::longjmp(err->jump, 1);
+}
+
+void jpegQuiet(j_common_ptr, int) {}
+
+// Kept free of objects with destructors between setjmp and longjmp, apart from
+// `out`, which lives in this frame.
+bool decodeJpegInto(const std::uint8_t* data, std::size_t size, Picture& out, std::string& error) {
+  jpeg_decompress_struct info;
+  JpegError err;
+  info.err = jpeg_std_error(&err.mgr);
+  err.mgr.error_exit = jpegFail;
+  err.mgr.emit_message = jpegQuiet;
+  if (setjmp(err.jump)) {
+    jpeg_destroy_decompress(&info);
+    error = err.message;
+    return false;
+  }
+  jpeg_create_decompress(&info);
+  jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
+  jpeg_read_header(&info, TRUE);
+  info.out_color_space = JCS_EXT_RGBA;
+  info.dct_method = JDCT_ISLOW;
+  jpeg_start_decompress(&info);
+  if (std::int64_t{info.output_width} * info.output_height > kMaxPixels ||
+      info.output_components != 4) {
+    jpeg_destroy_decompress(&info);
+    error = "picture too large";
+    return false;
+  }
+  out.width = static_cast<int>(info.output_width);
+  out.height = static_cast<int>(info.output_height);
+  out.rgba.resize(static_cast<std::size_t>(out.width) * out.height * 4);
+  while (info.output_scanline < info.output_height) {
+    JSAMPROW row = &out.rgba[static_cast<std::size_t>(info.output_scanline) * out.width * 4];
+    jpeg_read_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_decompress(&info);
+  jpeg_destroy_decompress(&info);
+  return true;
+}
+
+}  // namespace
+
+Outcome<Picture> decodeImage(const std::uint8_t* data, std::size_t size) {
+  static constexpr std::uint8_t kPng[8] = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};
+  if (size >= 8 && std::memcmp(data, kPng, 8) == 0) return decodePng(data, size);
+  if (size >= 3 && data[0] == 0xff && data[1] == 0xd8 && data[2] == 0xff) {
+    Outcome<Picture> out;
+    std::string error;
+    if (!decodeJpegInto(data, size, out.value, error)) return Outcome<Picture>::failure(error);
+    return out;
+  }
+  return Outcome<Picture>::failure("not a PNG or JPEG file");
+}
+
+Outcome<Picture> readImageFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return Outcome<Picture>::failure("cannot open " + path);
+  in.seekg(0, std::ios::end);
+  const std::streamoff length = in.tellg();
+  if (length < 0) return Outcome<Picture>::failure("cannot read " + path);
+  in.seekg(0);
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), length)) {
+    return Outcome<Picture>::failure("cannot read " + path);
+  }
+  Outcome<Picture> out = decodeImage(bytes.data(), bytes.size());
+  if (!out.ok()) out.error = path + ": " + out.error;
+  return out;
+}
+
+Outcome<std::vector<std::uint8_t>> encodePng(const PixelsView& picture) {
+  using Result = Outcome<std::vector<std::uint8_t>>;
+  if (std::string error = checkPicture(picture, "difference"); !error.empty()) {
+    return Result::failure(error);
+  }
+  Spng ctx(spng_ctx_new(SPNG_CTX_ENCODER));
+  if (!ctx) return Result::failure("out of memory");
+  spng_set_option(ctx.get(), SPNG_ENCODE_TO_BUFFER, 1);
+  spng_set_option(ctx.get(), SPNG_IMG_COMPRESSION_LEVEL, 1);
+  spng_set_option(ctx.get(), SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_SUB);
+  spng_ihdr ihdr{};
+  ihdr.width = static_cast<std::uint32_t>(picture.width);
+  ihdr.height = static_cast<std::uint32_t>(picture.height);
+  ihdr.bit_depth = 8;
+  ihdr.color_type = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
+  if (int err = spng_set_ihdr(ctx.get(), &ihdr)) return Result::failure(spng_strerror(err));
+  if (int err = spng_encode_image(ctx.get(), picture.data, picture.size, SPNG_FMT_PNG,
+                                  SPNG_ENCODE_FINALIZE)) {
+    return Result::failure(spng_strerror(err));
+  }
+  std::size_t length = 0;
+  int err = 0;
+  void* buffer = spng_get_png_buffer(ctx.get(), &length, &err);
+  if (!buffer) return Result::failure(spng_strerror(err));
+  Result out;
+  const auto* bytes = static_cast<const std::uint8_t*>(buffer);
+  out.value.assign(bytes, bytes + length);
+  std::free(buffer);
+  return out;
+}
+
+std::string writePngFile(const std::string& path, const PixelsView& picture) {
+  Outcome<std::vector<std::uint8_t>> png = encodePng(picture);
+  if (!png.ok()) return png.error;
+  std::ofstream out(path, std::ios::binary);
+  if (!out) return "cannot write " + path;
+  out.write(reinterpret_cast<const char*>(png.value.data()),
+            static_cast<std::streamsize>(png.value.size()));
+  if (!out) return "cannot write " + path;
+  return {};
+}
+
+}  // namespace jx::image

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "pixel_canvas.h"
+#include "pixel_types.h"
+
+namespace jx::image {
+
+// The per-pixel comparison: difference image, share of changed pixels and their bounds.
+Outcome<CompareResult> comparePixels(const PixelsView& original, const PixelsView& modified,
+                                     const Options& options);
+
+// The same on a prepared canvas (options already checked).
+CompareResult compareCanvas(const Canvas& canvas, const Options& options);
+
+}  // namespace jx::image

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "pixel_types.h"
+
+namespace jx::image {
+
+struct PixelDiff {
+  CompareResult comparison;
+  std::vector<ChangedArea> areas;  // empty when no pixel changed
+};
+
+// One run of the tool: the comparison, then the changed areas when any pixel
+// changed.
+Outcome<PixelDiff> runPixelDiff(const PixelsView& original, const PixelsView& modified,
+                                const Options& options);
+
+}  // namespace jx::image
