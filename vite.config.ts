@@ -10,8 +10,27 @@ export default defineConfig({
   build: { target: 'es2022', chunkSizeWarningLimit: 4096 },
   server: { fs: { allow: ['.'] } },
   test: {
-    include: ['app/**/*.test.ts'],
-    environment: 'node',
     testTimeout: 20000,
+    projects: [
+      {
+        extends: true,
+        test: {
+          name: 'unit',
+          include: ['app/**/*.test.ts'],
+          exclude: ['app/**/*.component.test.ts', '**/node_modules/**'],
+          environment: 'node',
+        },
+      },
+      {
+        // Svelte components mounted in a simulated DOM need Svelte's browser build.
+        extends: true,
+        resolve: { conditions: ['browser'] },
+        test: {
+          name: 'component',
+          include: ['app/**/*.component.test.ts'],
+          environment: 'happy-dom',
+        },
+      },
+    ],
   },
 });
