@@ -12,7 +12,8 @@ inline constexpr const char* kHostScript = R"JS((() => {
     let body;
     if (isBytes(payload)) {
       h.set('Content-Type', 'application/octet-stream');
-      body = payload;
+      // A Blob body is handed over as bytes: WebKitGTK does not deliver Blob bodies to a scheme handler.
+      body = payload instanceof ArrayBuffer || ArrayBuffer.isView(payload) ? payload : await payload.arrayBuffer();
     } else {
       h.set('Content-Type', 'application/json');
       body = JSON.stringify(payload === undefined ? {} : payload);

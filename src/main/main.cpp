@@ -98,6 +98,7 @@ void finish_with_bytes(WebKitURISchemeRequest* request, unsigned status, const s
   webkit_uri_scheme_response_set_status(response, status, nullptr);
   webkit_uri_scheme_response_set_content_type(response, type.c_str());
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_append(headers, "Content-Type", type.c_str());
   soup_message_headers_append(headers, header.first, header.second.c_str());
   soup_message_headers_append(headers, "Cache-Control", "no-cache");
   webkit_uri_scheme_response_set_http_headers(response, headers);
@@ -342,6 +343,11 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
   g_signal_connect(session, "create-web-view", G_CALLBACK(on_automation_create_view), nullptr);
 }
 
+void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer) {
+  log_line(reason == WEBKIT_WEB_PROCESS_CRASHED ? "the web process crashed"
+                                                : "the web process ended");
+}
+
 void on_view_close(WebKitWebView*, gpointer) {
   if (g_host->window) gtk_widget_destroy(g_host->window);
 }
@@ -413,6 +419,8 @@ void create_window(Host& host, bool automation) {
   g_signal_connect(host.view, "notify::title", G_CALLBACK(on_title_changed), nullptr);
   g_signal_connect(host.view, "load-changed", G_CALLBACK(on_load_changed), nullptr);
   g_signal_connect(host.view, "close", G_CALLBACK(on_view_close), nullptr);
+  g_signal_connect(host.view, "web-process-terminated", G_CALLBACK(on_web_process_terminated),
+                   nullptr);
   gtk_container_add(GTK_CONTAINER(host.window), GTK_WIDGET(host.view));
   webkit_web_view_load_uri(host.view, (std::string("app://localhost/") + config.entry_page).c_str());
   gtk_widget_show_all(host.window);

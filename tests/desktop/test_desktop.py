@@ -1,0 +1,269 @@
+"""End-to-end tests of the Juxtra host executable, driven through WebKitWebDriver.
+
+Run through tests/desktop/run.sh (Xvfb + a private session bus). Environment:
+JUXTRA_EXE (the built host), JUXTRA_VIEW_ROOT (the front-end folder compiled into it).
+"""
+import base64
+import io
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+import zipfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from webdriver import Driver  # noqa: E402
+
+EXE = os.environ["JUXTRA_EXE"]
+VIEW = os.environ["JUXTRA_VIEW_ROOT"]
+SHOTS = os.environ.get("JUXTRA_SHOTS", tempfile.gettempdir())
+
+CSP = (
+    "base-uri 'self'; "
+    "connect-src 'self' ipc: http://ipc.localhost blob: data: https://api.juxtra.app; "
+    "default-src 'self'; font-src 'self' data:; form-action 'self'; frame-src 'none'; "
+    "img-src 'self' data: blob: https://*.googleusercontent.com; media-src 'self' blob:; "
+    "object-src 'none'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self' 'unsafe-inline'; "
+    "worker-src 'self' blob:"
+)
+
+
+def visible_windows():
+    out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", ""],
+                         capture_output=True, text=True).stdout
+    return set(out.split())
+
+
+def wait_new_window(before, timeout=15):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        new = visible_windows() - before
+        if new:
+            return sorted(new)[-1]
+        time.sleep(0.1)
+    raise AssertionError("no dialog window appeared")
+
+
+def xdotool(*args):
+    subprocess.run(["xdotool", *args], check=True)
+
+
+def read(path, mode="rb"):
+    with open(path, mode) as f:
+        return f.read()
+
+
+def minimal_docx(text):
+    head = '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>'
+    buf = io.BytesIO()
+    with zipfile.ZipFile(buf, "w") as z:
+        z.writestr("[Content_Types].xml", head +
+                   '<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
+                   '<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>'
+                   '<Default Extension="xml" ContentType="application/xml"/>'
+                   '<Override PartName="/word/document.xml" ContentType="application/'
+                   'vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"/></Types>')
+        z.writestr("_rels/.rels", head +
+                   '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+                   '<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/'
+                   'relationships/officeDocument" Target="word/document.xml"/></Relationships>')
+        z.writestr("word/document.xml", head +
+                   '<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">'
+                   f'<w:body><w:p><w:r><w:t>{text}</w:t></w:r></w:p></w:body></w:document>')
+    return buf.getvalue()
+
+
+class HostWindow(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.tmp = tempfile.TemporaryDirectory(prefix="jx-desktop-")
+        root = cls.tmp.name
+        cls.home = os.path.join(root, "home")
+        cls.config = os.path.join(root, "config")
+        cls.data = os.path.join(root, "data")
+        for d in (cls.home, cls.config, cls.data):
+            os.makedirs(d)
+        cls.reveal_log = os.path.join(root, "reveal.log")
+        cls.stand_in = subprocess.Popen(
+            [sys.executable, os.path.join(os.path.dirname(__file__), "file_manager_stand_in.py"),
+             cls.reveal_log])
+        deadline = time.time() + 10
+        while not os.path.exists(cls.reveal_log + ".ready"):
+            if time.time() > deadline:
+                raise RuntimeError("file manager stand-in did not start")
+            time.sleep(0.05)
+        env = dict(os.environ, HOME=cls.home, XDG_CONFIG_HOME=cls.config, XDG_DATA_HOME=cls.data,
+                   XDG_CACHE_HOME=os.path.join(root, "cache"), NO_AT_BRIDGE="1")
+        cls.driver = Driver(EXE, env=env)
+        cls.driver.wait_for("return document.readyState === 'complete'")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.driver.quit()
+        cls.stand_in.terminate()
+        cls.stand_in.wait()
+        cls.tmp.cleanup()
+
+    def invoke(self, command, payload="undefined", headers="undefined"):
+        """Calls a host command from the page; returns {'ok': value} or {'error': text}."""
+        return self.driver.run_async(
+            f"const r = await window.__JUXTRA_HOST__.invoke({json.dumps(command)}, {payload}, {headers});"
+            "return r instanceof Uint8Array ? {bytes: Array.from(r.slice(0, 8)), length: r.length} : r;")
+
+    def go_home(self):
+        self.driver.navigate("app://localhost/")
+        self.driver.wait_for("return document.readyState === 'complete'")
+
+    def test_window_shows_the_shell(self):
+        d = self.driver
+        d.wait_for("return document.title !== ''")
+        self.assertTrue(d.run(
+            "return !!document.querySelector('header, [class*=appbar], [role=banner], nav')"))
+        shot = d.screenshot(os.path.join(SHOTS, "juxtra-desktop-shell.png"))
+        colours = int(subprocess.run(["identify", "-format", "%k", shot],
+                                     capture_output=True, text=True, check=True).stdout)
+        self.assertGreater(colours, 16, "the window looks blank")
+
+        # The native window carries the page's title.
+        title = d.run("return document.title")
+        deadline = time.time() + 5
+        names = []
+        while time.time() < deadline and title not in names:
+            names = subprocess.run(["sh", "-c", "for w in $(xdotool search --onlyvisible --name ''); "
+                                    "do xdotool getwindowname $w; done"],
+                                   capture_output=True, text=True).stdout.splitlines()
+            time.sleep(0.1)
+        self.assertIn(title, names)
+
+        rect = d.cmd("GET", "/window/rect")
+        self.assertEqual((rect["width"], rect["height"]), (1280, 800))
+        d.cmd("POST", "/window/rect", {"width": 500, "height": 300})
+        rect = d.cmd("GET", "/window/rect")
+        self.assertEqual((rect["width"], rect["height"]), (900, 560))
+        d.cmd("POST", "/window/rect", {"width": 1280, "height": 800})
+
+    def test_host_object_is_injected_and_frozen(self):
+        host = self.driver.run(
+            "const h = window.__JUXTRA_HOST__;"
+            "return {desktop: h.desktop, platform: h.platform, version: h.version,"
+            " frozen: Object.isFrozen(h), invoke: typeof h.invoke,"
+            " replaced: (() => { try { window.__JUXTRA_HOST__ = 1; } catch (e) {} return window.__JUXTRA_HOST__ === h; })()};")
+        self.assertEqual(host, {"desktop": True, "platform": "linux", "version": "1.0.0",
+                                "frozen": True, "invoke": "function", "replaced": True})
+
+    def test_policy_header_and_inline_scripts_refused(self):
+        d = self.driver
+        reply = d.run_async("const r = await fetch('/'); return r.headers.get('content-security-policy');")
+        self.assertEqual(reply, {"ok": CSP})
+        result = d.run_async(
+            "let violation = null;"
+            "document.addEventListener('securitypolicyviolation', (e) => { violation = e.violatedDirective; });"
+            "const s = document.createElement('script');"
+            "s.textContent = 'window.__inlineRan = true;';"
+            "document.head.appendChild(s);"
+            "await new Promise((r) => setTimeout(r, 300));"
+            "return {ran: window.__inlineRan === true, violation};")
+        self.assertFalse(result["ok"]["ran"])
+        self.assertTrue(result["ok"]["violation"].startswith("script-src"))
+
+    def test_routes_and_fallback_to_index(self):
+        d = self.driver
+        index = read(os.path.join(VIEW, "index.html"), "r")
+        excel = read(os.path.join(VIEW, "excel", "index.html"), "r")
+        fetched = d.run_async(
+            "const get = async (p) => { const r = await fetch(p); return [r.status, r.headers.get('content-type'), await r.text()]; };"
+            "return [await get('/excel/'), await get('/no-such-tool/'), await get('/')];")["ok"]
+        self.assertEqual(fetched[0], [200, "text/html; charset=utf-8", excel])
+        self.assertEqual(fetched[1][2], index)
+        self.assertEqual(fetched[2][2], index)
+        self.assertNotEqual(excel, index)
+
+        d.navigate("app://localhost/excel/")
+        d.wait_for("return document.readyState === 'complete'")
+        self.assertEqual(d.run("return location.href"), "app://localhost/excel/")
+        self.assertTrue(d.run("return !!window.__JUXTRA_HOST__"))
+        self.go_home()
+
+    def test_command_errors_come_back_as_texts(self):
+        cases = [
+            ("save_file", "{name: 'a.txt'}", "{'x-file-name': 'a.txt'}", "expected a raw byte body"),
+            ("convert_to_pdf", "{}", "{'x-file-name': 'a.docx'}", "expected a raw byte body"),
+            ("save_file", "new Uint8Array([1])", "undefined", "missing x-file-name header"),
+            ("save_file", "new Uint8Array([1])", "{'x-file-name': 'a%zzb'}", "invalid digit found in string"),
+            ("convert_to_pdf", "new Uint8Array([1])", "{'x-file-name': 'notes.txt'}", "unsupported file type .txt"),
+            ("convert_to_pdf", "new Blob(['x'])", "{'x-file-name': 'README'}", "unsupported file type ."),
+            ("reveal_saved", "{path: '/etc/passwd'}", "undefined", "not a file saved by this session"),
+            ("open_url", "{url: 'file:///etc/passwd'}", "undefined", "opening file addresses is not allowed"),
+            ("no_such_command", "undefined", "undefined", "unknown command no_such_command"),
+        ]
+        for command, payload, headers, error in cases:
+            with self.subTest(command=command, error=error):
+                self.assertEqual(self.invoke(command, payload, headers), {"error": error})
+        self.assertEqual(self.invoke("detect_converter"),
+                         {"ok": [{"kind": "libreOffice", "label": "LibreOffice"}]})
+
+    def test_save_file_round_trip_through_the_dialog(self):
+        d = self.driver
+        body = bytes(range(256)) * 4096  # 1 MiB with every byte value
+        d.run("window.__saved = undefined; window.__bytes = null;")
+        d.run_async(
+            "const b64 = arguments[0]; const raw = atob(b64);"
+            "const bytes = new Uint8Array(raw.length);"
+            "for (let i = 0; i < raw.length; i++) bytes[i] = raw.charCodeAt(i);"
+            "window.__bytes = bytes; return bytes.length;", base64.b64encode(body).decode())
+        before = visible_windows()
+        d.run("window.__JUXTRA_HOST__.invoke('save_file', window.__bytes,"
+              " {'x-file-name': encodeURIComponent('Vergleich – Übersicht.pdf')})"
+              ".then((v) => { window.__saved = {ok: v}; }, (e) => { window.__saved = {error: e.message}; });")
+        dialog = wait_new_window(before)
+        time.sleep(0.5)
+        xdotool("windowfocus", "--sync", dialog)
+        xdotool("key", "--window", dialog, "Return")
+        saved = d.wait_for("return window.__saved")
+        expected = os.path.join(self.home, "Vergleich – Übersicht.pdf")
+        self.assertEqual(saved, {"ok": expected})
+        self.assertEqual(read(expected), body)
+        prefs = read(os.path.join(self.config, "org.juxtra.app", "prefs.json"), "r")
+        self.assertEqual(json.loads(prefs), {"last_save_dir": self.home})
+        self.assertTrue(prefs.startswith('{\n  "last_save_dir": '))
+
+        self.assertEqual(self.invoke("reveal_saved", json.dumps({"path": expected})), {"ok": None})
+        uri = "file://" + subprocess.run(
+            [sys.executable, "-c", "import sys, urllib.parse; print(urllib.parse.quote(sys.argv[1]))", expected],
+            capture_output=True, text=True).stdout.strip()
+        self.assertEqual(read(self.reveal_log, "r").splitlines()[-1], f"ShowItems {uri}")
+
+        # Cancelling answers null and leaves the preferences alone.
+        d.run("window.__saved = undefined;")
+        before = visible_windows()
+        d.run("window.__JUXTRA_HOST__.invoke('save_file', new Uint8Array([1]), {'x-file-name': 'other.txt'})"
+              ".then((v) => { window.__saved = {ok: v}; }, (e) => { window.__saved = {error: e.message}; });")
+        dialog = wait_new_window(before)
+        time.sleep(0.5)
+        xdotool("windowfocus", "--sync", dialog)
+        xdotool("key", "--window", dialog, "Escape")
+        self.assertEqual(d.wait_for("return window.__saved"), {"ok": None})
+        self.assertEqual(read(os.path.join(self.config, "org.juxtra.app", "prefs.json"), "r"), prefs)
+        self.assertFalse(os.path.exists(os.path.join(self.home, "other.txt")))
+
+    def test_convert_to_pdf_returns_pdf_bytes(self):
+        docx = base64.b64encode(minimal_docx("Desktop conversion check")).decode()
+        reply = self.driver.run_async(
+            "const raw = atob(arguments[0]); const bytes = new Uint8Array(raw.length);"
+            "for (let i = 0; i < raw.length; i++) bytes[i] = raw.charCodeAt(i);"
+            "const pdf = await window.__JUXTRA_HOST__.invoke('convert_to_pdf', bytes,"
+            " {'x-file-name': encodeURIComponent('Bericht März.docx')});"
+            "return {isBytes: pdf instanceof Uint8Array, head: new TextDecoder().decode(pdf.slice(0, 5)),"
+            " length: pdf.length};", docx, timeout=120)
+        self.assertEqual(reply["ok"]["isBytes"], True)
+        self.assertEqual(reply["ok"]["head"], "%PDF-")
+        self.assertGreater(reply["ok"]["length"], 500)
+        work = os.path.join(self.data, "org.juxtra.app", "convert")
+        self.assertEqual(os.listdir(work) if os.path.isdir(work) else [], [])
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
