@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <ostream>
@@ -53,7 +54,8 @@ TEST_P(WordCaseTable, GivesTheExpectedHunks) {
 INSTANTIATE_TEST_SUITE_P(SharedCases, WordCaseTable, ::testing::ValuesIn(loadCases()),
                          [](const ::testing::TestParamInfo<WordCase>& info) {
                            std::string name;
-                           for (char ch : info.param.name) name += std::isalnum(ch) ? ch : '_';
+                           for (char ch : info.param.name)
+                             name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
                            return name;
                          });
 
