@@ -59,7 +59,8 @@ int runPixel(int argc, char** argv) {
   if (!modified.ok()) return fail(modified.error);
 
   image::Outcome<image::PixelDiff> diff =
-      image::runPixelDiff(original.value.view(), modified.value.view(), options);
+      image::runPixelDiff(original.value.view(), modified.value.view(), options,
+                          outPath.empty() ? image::DiffImage::kSkip : image::DiffImage::kPaint);
   if (!diff.ok()) return fail(diff.error);
 
   if (!outPath.empty()) {

@@ -114,9 +114,9 @@ struct Tally {
   std::int64_t minX, minY, maxX = -1, maxY = -1;
 };
 
-template <Test test, DiffType type>
+template <Test test, DiffType type, bool paint>
 void compareAll(const Canvas& canvas, const Options& options, const PixelLimits& limits,
-                const Paint& paint, Picture& diff, Tally& tally) {
+                const Paint& colours, Picture& diff, Tally& tally) {
   const int width = canvas.width;
   const int height = canvas.height;
   const PixelsView ov = canvas.original();
@@ -130,7 +130,7 @@ void compareAll(const Canvas& canvas, const Options& options, const PixelLimits&
     const std::size_t rowStart = static_cast<std::size_t>(y) * width * 4;
     const std::uint8_t* orow = ov.data + rowStart;
     const std::uint8_t* mrow = mv.data + rowStart;
-    std::uint8_t* drow = diff.rgba.data() + rowStart;
+    std::uint8_t* drow = paint ? diff.rgba.data() + rowStart : nullptr;
     if (mask.everything()) {
       spans.assign(1, Span{0, width});
     } else {
@@ -138,8 +138,10 @@ void compareAll(const Canvas& canvas, const Options& options, const PixelLimits&
     }
 
     auto unchangedRun = [&](int x0, int x1) {
-      for (int x = x0; x < x1; ++x) {
-        putUnchanged<test, type>(drow + x * 4, orow + x * 4, mrow + x * 4, paint);
+      if constexpr (paint) {
+        for (int x = x0; x < x1; ++x) {
+          putUnchanged<test, type>(drow + x * 4, orow + x * 4, mrow + x * 4, colours);
+        }
       }
     };
 
@@ -153,28 +155,28 @@ void compareAll(const Canvas& canvas, const Options& options, const PixelLimits&
         const std::uint8_t* m = mrow + px * 4;
         std::uint8_t* out = drow + px * 4;
         if (load(o) == load(m)) {
-          putUnchanged<test, type>(out, o, m, paint);
+          if constexpr (paint) putUnchanged<test, type>(out, o, m, colours);
           continue;
         }
         if constexpr (test == Test::kBrightness) {
           if (brightnessWithin(o, m, limits)) {
-            putUnchanged<test, type>(out, o, m, paint);
+            if constexpr (paint) putUnchanged<test, type>(out, o, m, colours);
             continue;
           }
         } else {
           if (colourWithin(o, m, limits)) {
-            putUnchanged<test, type>(out, o, m, paint);
+            if constexpr (paint) putUnchanged<test, type>(out, o, m, colours);
             continue;
           }
           if constexpr (test == Test::kColourAntialiasing) {
             if (brightnessWithin(o, m, limits) && (isAntialiased(ov, px, y, limits.contrast100) ||
                                                    isAntialiased(mv, px, y, limits.contrast100))) {
-              putAllowed<type>(out, m, paint);
+              if constexpr (paint) putAllowed<type>(out, m, colours);
               continue;
             }
           }
         }
-        putChanged<type>(out, o, m, paint);
+        if constexpr (paint) putChanged<type>(out, o, m, colours);
         ++rowChanged;
         rowMin = std::min(rowMin, px);
         rowMax = px;
@@ -193,35 +195,54 @@ void compareAll(const Canvas& canvas, const Options& options, const PixelLimits&
   }
 }
 
-template <Test test>
+template <Test test, bool paint>
 void dispatchType(const Canvas& canvas, const Options& options, const PixelLimits& limits,
-                  const Paint& paint, Picture& diff, Tally& tally) {
-  switch (options.diffType) {
-    case DiffType::kMovement:
-      return compareAll<test, DiffType::kMovement>(canvas, options, limits, paint, diff, tally);
-    case DiffType::kFlat:
-      return compareAll<test, DiffType::kFlat>(canvas, options, limits, paint, diff, tally);
-    case DiffType::kFlatDifferenceIntensity:
-      return compareAll<test, DiffType::kFlatDifferenceIntensity>(canvas, options, limits, paint,
-                                                                  diff, tally);
-    case DiffType::kMovementDifferenceIntensity:
-      return compareAll<test, DiffType::kMovementDifferenceIntensity>(canvas, options, limits,
-                                                                      paint, diff, tally);
-    case DiffType::kDiffOnly:
-      return compareAll<test, DiffType::kDiffOnly>(canvas, options, limits, paint, diff, tally);
+                  const Paint& colours, Picture& diff, Tally& tally) {
+  if constexpr (!paint) {
+    compareAll<test, DiffType::kFlat, false>(canvas, options, limits, colours, diff, tally);
+  } else {
+    switch (options.diffType) {
+      case DiffType::kMovement:
+        return compareAll<test, DiffType::kMovement, true>(canvas, options, limits, colours, diff,
+                                                           tally);
+      case DiffType::kFlat:
+        return compareAll<test, DiffType::kFlat, true>(canvas, options, limits, colours, diff,
+                                                       tally);
+      case DiffType::kFlatDifferenceIntensity:
+        return compareAll<test, DiffType::kFlatDifferenceIntensity, true>(canvas, options, limits,
+                                                                          colours, diff, tally);
+      case DiffType::kMovementDifferenceIntensity:
+        return compareAll<test, DiffType::kMovementDifferenceIntensity, true>(
+            canvas, options, limits, colours, diff, tally);
+      case DiffType::kDiffOnly:
+        return compareAll<test, DiffType::kDiffOnly, true>(canvas, options, limits, colours, diff,
+                                                           tally);
+    }
+  }
+}
+
+template <Test test>
+void dispatchPaint(DiffImage image, const Canvas& canvas, const Options& options,
+                   const PixelLimits& limits, const Paint& colours, Picture& diff, Tally& tally) {
+  if (image == DiffImage::kPaint) {
+    dispatchType<test, true>(canvas, options, limits, colours, diff, tally);
+  } else {
+    dispatchType<test, false>(canvas, options, limits, colours, diff, tally);
   }
 }
 
 }  // namespace
 
-CompareResult compareCanvas(const Canvas& canvas, const Options& options) {
+CompareResult compareCanvas(const Canvas& canvas, const Options& options, DiffImage image) {
   CompareResult result;
   result.isSameDimensions = canvas.isSameDimensions;
   result.dimensionDifference = canvas.dimensionDifference;
   result.totalPixels = std::int64_t{canvas.width} * canvas.height;
-  result.diff.width = canvas.width;
-  result.diff.height = canvas.height;
-  result.diff.rgba.resize(static_cast<std::size_t>(result.totalPixels) * 4);
+  if (image == DiffImage::kPaint) {
+    result.diff.width = canvas.width;
+    result.diff.height = canvas.height;
+    result.diff.rgba.resize(static_cast<std::size_t>(result.totalPixels) * 4);
+  }
 
   Paint paint;
   paint.c = options.highlightColor;
@@ -234,14 +255,15 @@ CompareResult compareCanvas(const Canvas& canvas, const Options& options) {
   Tally tally;
   switch (options.ignore) {
     case Ignore::kColors:
-      dispatchType<Test::kBrightness>(canvas, options, limits, paint, result.diff, tally);
+      dispatchPaint<Test::kBrightness>(image, canvas, options, limits, paint, result.diff, tally);
       break;
     case Ignore::kAntialiasing:
-      dispatchType<Test::kColourAntialiasing>(canvas, options, limits, paint, result.diff, tally);
+      dispatchPaint<Test::kColourAntialiasing>(image, canvas, options, limits, paint, result.diff,
+                                               tally);
       break;
     case Ignore::kLess:
     case Ignore::kAlpha:
-      dispatchType<Test::kColour>(canvas, options, limits, paint, result.diff, tally);
+      dispatchPaint<Test::kColour>(image, canvas, options, limits, paint, result.diff, tally);
       break;
   }
 

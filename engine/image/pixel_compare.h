@@ -10,6 +10,7 @@ Outcome<CompareResult> comparePixels(const PixelsView& original, const PixelsVie
                                      const Options& options);
 
 // The same on a prepared canvas (options already checked).
-CompareResult compareCanvas(const Canvas& canvas, const Options& options);
+CompareResult compareCanvas(const Canvas& canvas, const Options& options,
+                            DiffImage image = DiffImage::kPaint);
 
 }  // namespace jx::image

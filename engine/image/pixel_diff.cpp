@@ -9,14 +9,14 @@
 namespace jx::image {
 
 Outcome<PixelDiff> runPixelDiff(const PixelsView& original, const PixelsView& modified,
-                                const Options& options) {
+                                const Options& options, DiffImage image) {
   if (std::string error = checkOptions(options); !error.empty()) {
     return Outcome<PixelDiff>::failure(std::move(error));
   }
   Outcome<Canvas> canvas = Canvas::prepare(original, modified, options.resize);
   if (!canvas.ok()) return Outcome<PixelDiff>::failure(std::move(canvas.error));
   Outcome<PixelDiff> out;
-  out.value.comparison = compareCanvas(canvas.value, options);
+  out.value.comparison = compareCanvas(canvas.value, options, image);
   if (out.value.comparison.changedPixels == 0) return out;
 
   // The area search always works at the original's size; reuse the canvas's

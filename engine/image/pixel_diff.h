@@ -12,6 +12,6 @@ struct PixelDiff {
 // One run of the tool: the comparison, then the changed areas when any pixel
 // changed.
 Outcome<PixelDiff> runPixelDiff(const PixelsView& original, const PixelsView& modified,
-                                const Options& options);
+                                const Options& options, DiffImage image = DiffImage::kPaint);
 
 }  // namespace jx::image

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "pixel_memory.h"
+
 namespace jx::image {
 
 // Read-only RGBA picture: width * height pixels of 4 bytes, rows top to bottom.
@@ -17,10 +19,12 @@ struct PixelsView {
 };
 
 // An owned RGBA picture.
+using PixelBytes = std::vector<std::uint8_t, PixelAllocator<std::uint8_t>>;
+
 struct Picture {
   int width = 0;
   int height = 0;
-  std::vector<std::uint8_t> rgba;
+  PixelBytes rgba;
 
   PixelsView view() const { return {rgba.data(), rgba.size(), width, height}; }
 };
@@ -105,6 +109,10 @@ struct CompareResult {
   Bounds diffBounds;
   Picture diff;  // one pixel per canvas pixel
 };
+
+// Whether a comparison paints its difference image (skipping it saves a full
+// picture of memory when only the figures are wanted).
+enum class DiffImage { kPaint, kSkip };
 
 struct ChangedArea {
   PixelBox box;

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "pixel_options.h"
+#include "png_fast.h"
 
 namespace jx::image {
 namespace {
@@ -21,6 +22,17 @@ using Spng = std::unique_ptr<spng_ctx, SpngFree>;
 
 Outcome<Picture> decodePng(const std::uint8_t* data, std::size_t size) {
   using Result = Outcome<Picture>;
+  {
+    Result fast;
+    switch (decodePngFast(data, size, fast.value, fast.error)) {
+      case FastPng::kDecoded:
+        return fast;
+      case FastPng::kCorrupt:
+        return Result::failure(fast.error);
+      case FastPng::kNotHandled:
+        break;
+    }
+  }
   Spng ctx(spng_ctx_new(0));
   if (!ctx) return Result::failure("out of memory");
   spng_set_image_limits(ctx.get(), static_cast<std::uint32_t>(kMaxSide),
