@@ -50,7 +50,8 @@ Alignment align(Grid original, Grid modified) {
   for (const Unit& u : cm.units) {
     if (u.l >= 0 && u.r >= 0) matched.push_back(u);
   }
-  RowKeys keys(a, b, chooseKeyColumns(a, b, matched));
+  ColumnCache cache(a, b);
+  RowKeys keys(a, b, chooseKeyColumns(cache, matched), cache);
   RowMatch m = matchRowsByKey(keys, a.rows(), b.rows());
   if (m.reachedLast) neighbourPass(keys, m);
   if (a.rows() > 0 && b.rows() > 0) {

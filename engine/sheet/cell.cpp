@@ -6,39 +6,21 @@
 
 namespace jx::sheet {
 
-std::string numberText(double value) {
-  if (std::isnan(value)) return "NaN";
-  if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-  if (value == 0) return "0";
-  // Shortest digit string that reads back as the same number.
-  char buf[40];
-  for (int precision = 1; precision <= 17; ++precision) {
-    std::snprintf(buf, sizeof buf, "%.*e", precision - 1, value);
-    if (std::strtod(buf, nullptr) == value) break;
-  }
-  // buf: [-]d[.ddd]e(+|-)xx
+namespace {
+
+// JavaScript's number formatting of value = 0.digits x 10^n (digits has no
+// leading or trailing zeros).
+std::string formatDigits(bool negative, const std::string& digits, int n) {
   std::string out;
-  const char* p = buf;
-  if (*p == '-') {
-    out.push_back('-');
-    ++p;
-  }
-  std::string digits;
-  while (*p && *p != 'e') {
-    if (*p != '.') digits.push_back(*p);
-    ++p;
-  }
-  int exp10 = std::atoi(p + 1);
-  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  if (negative) out.push_back('-');
   const int k = static_cast<int>(digits.size());
-  const int n = exp10 + 1;  // value = 0.digits * 10^n
   if (k <= n && n <= 21) {
     out += digits;
     out.append(static_cast<std::size_t>(n - k), '0');
   } else if (0 < n && n <= 21) {
-    out += digits.substr(0, n);
+    out.append(digits, 0, static_cast<std::size_t>(n));
     out.push_back('.');
-    out += digits.substr(n);
+    out.append(digits, static_cast<std::size_t>(n), std::string::npos);
   } else if (-6 < n && n <= 0) {
     out += "0.";
     out.append(static_cast<std::size_t>(-n), '0');
@@ -47,13 +29,111 @@ std::string numberText(double value) {
     out.push_back(digits[0]);
     if (k > 1) {
       out.push_back('.');
-      out += digits.substr(1);
+      out.append(digits, 1, std::string::npos);
     }
     out.push_back('e');
     out.push_back(n - 1 >= 0 ? '+' : '-');
     out += std::to_string(std::abs(n - 1));
   }
   return out;
+}
+
+// Digits and exponent of "%.*e" output.
+void splitScientific(const char* buf, bool& negative, std::string& digits, int& n) {
+  const char* p = buf;
+  negative = *p == '-';
+  if (negative) ++p;
+  digits.clear();
+  while (*p && *p != 'e') {
+    if (*p != '.') digits.push_back(*p);
+    ++p;
+  }
+  n = std::atoi(p + 1) + 1;
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+}
+
+// Rounds a digit string to p digits (half up); may carry into a new digit.
+std::string roundDigits(const std::string& d, std::size_t p, int& n) {
+  std::string r = d.substr(0, p);
+  if (d[p] >= '5') {
+    int i = static_cast<int>(p) - 1;
+    while (i >= 0 && r[i] == '9') r[i--] = '0';
+    if (i < 0) {
+      r.insert(r.begin(), '1');
+      r.pop_back();
+      ++n;
+    } else {
+      ++r[i];
+    }
+  }
+  while (r.size() > 1 && r.back() == '0') r.pop_back();
+  return r;
+}
+
+}  // namespace
+
+std::string numberText(double value) {
+  if (std::isnan(value)) return "NaN";
+  if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+  if (value == 0) return "0";
+  // A number that reads back from 15 significant digits has its shortest form
+  // among them (trailing zeros dropped); otherwise 16 or 17 digits are needed.
+  char buf[40];
+  // Subnormal numbers carry fewer digits: search from one digit up.
+  const int from = std::fabs(value) < 2.2250738585072014e-308 ? 1 : 15;
+  for (int precision = from; precision <= 17; ++precision) {
+    std::snprintf(buf, sizeof buf, "%.*e", precision - 1, value);
+    if (std::strtod(buf, nullptr) == value) break;
+  }
+  bool negative = false;
+  std::string digits;
+  int n = 0;
+  splitScientific(buf, negative, digits, n);
+  return formatDigits(negative, digits, n);
+}
+
+std::string numberTokenText(std::string_view token) {
+  // Sign, significant digits and decimal exponent of a JSON number token.
+  bool negative = !token.empty() && token[0] == '-';
+  std::size_t i = negative ? 1 : 0;
+  std::string digits;
+  int pointPos = 0;  // digits before the decimal point
+  bool seenPoint = false;
+  for (; i < token.size() && token[i] != 'e' && token[i] != 'E'; ++i) {
+    if (token[i] == '.') {
+      seenPoint = true;
+      continue;
+    }
+    digits.push_back(token[i]);
+    if (!seenPoint) ++pointPos;
+  }
+  long exp10 = 0;
+  if (i < token.size()) {
+    exp10 = std::strtol(std::string(token.substr(i + 1)).c_str(), nullptr, 10);
+    if (exp10 > 100000) exp10 = 100000;
+    if (exp10 < -100000) exp10 = -100000;
+  }
+  std::size_t lead = 0;
+  while (lead < digits.size() && digits[lead] == '0') ++lead;
+  if (lead == digits.size()) return "0";
+  digits.erase(0, lead);
+  while (digits.back() == '0') digits.pop_back();
+  const long nl = pointPos - static_cast<long>(lead) + exp10;
+  if (digits.size() <= 15 && nl > -300 && nl < 300) {
+    return formatDigits(negative, digits, static_cast<int>(nl));
+  }
+  const double value = std::strtod(std::string(token).c_str(), nullptr);
+  if (std::isinf(value) || value == 0 || nl > 400 || nl < -400) return numberText(value);
+  const int n = static_cast<int>(nl);
+  // Longer tokens: the shortest rounding that reads back as the same number.
+  for (std::size_t p = 15; p < digits.size() && p <= 17; ++p) {
+    int rn = n;
+    std::string r = roundDigits(digits, p, rn);
+    std::string probe = (negative ? "-0." : "0.") + r + "e" + std::to_string(rn);
+    if (std::strtod(probe.c_str(), nullptr) == value) return formatDigits(negative, r, rn);
+  }
+  if (digits.size() <= 17) return formatDigits(negative, digits, n);
+  return numberText(value);
 }
 
 std::string cellText(const Cell& cell) {

@@ -17,6 +17,10 @@ using Table = std::vector<Row>;
 // writes numbers ("1", "0.5", "1e+21", "1.5e-7").
 std::string numberText(double value);
 
+// The same for the text of a JSON number token, without losing digits to a
+// double: "1.50" gives "1.5", "1e2" gives "100".
+std::string numberTokenText(std::string_view token);
+
 // Text form of a cell: text as is, numbers by numberText, booleans as
 // "true"/"false", a missing cell as empty text.
 std::string cellText(const Cell& cell);

@@ -146,43 +146,44 @@ DiffTable buildDiffTable(const Alignment& al, const DisplayFlags& flags) {
       keptColumns(colActive, flags.showUnchangedColumns || anyColumnMoved);
   for (int c : keptC) t.columns.push_back(c < 0 ? ColumnKind::Gap : kind[c]);
 
-  auto addRow = [&](RowKind rk, std::string index, std::string act) -> DiffRow& {
+  auto addRow = [&](RowKind rk, std::string_view index, std::string_view act) -> DiffRow& {
     DiffRow& row = t.rows.emplace_back();
     row.kind = rk;
     row.cells.reserve(keptC.size() + 2);
-    row.cells.push_back({std::move(index)});
-    row.cells.push_back({std::move(act)});
+    row.cells.push_back({index});
+    row.cells.push_back({act});
     return row;
   };
+  const std::string_view dots = "...";
 
   {
     DiffRow& row = addRow(RowKind::ColumnNumbers, "@:@", "");
-    for (int c : keptC) row.cells.push_back({c < 0 ? "..." : columnLabel(al.columns[c])});
+    for (int c : keptC) row.cells.push_back({c < 0 ? dots : t.own(columnLabel(al.columns[c]))});
   }
   if (anySchema) {
     DiffRow& row = addRow(RowKind::Schema, "", "!");
-    for (int c : keptC) row.cells.push_back({c < 0 ? "..." : schema[c]});
+    for (int c : keptC) row.cells.push_back({c < 0 ? dots : t.own(schema[c])});
   }
   if (flags.showHeaders) {
     DiffRow& row = addRow(RowKind::Header, "", "@@");
     for (int c : keptC) {
       if (c < 0) {
-        row.cells.push_back({"..."});
+        row.cells.push_back({dots});
         continue;
       }
       const Unit& cu = al.columns[c];
-      row.cells.push_back({std::string(cu.r >= 0 ? nameB(cu.r) : nameA(cu.l))});
+      row.cells.push_back({cu.r >= 0 ? nameB(cu.r) : nameA(cu.l)});
     }
   }
 
   for (int k : keptR) {
     if (k < 0) {
       DiffRow& row = addRow(RowKind::Gap, "", "...");
-      for (std::size_t i = 0; i < keptC.size(); ++i) row.cells.push_back({"..."});
+      for (std::size_t i = 0; i < keptC.size(); ++i) row.cells.push_back({dots});
       continue;
     }
     const Unit& u = al.rows[dataRows[k]];
-    std::string act;
+    std::string_view act;
     switch (action[k]) {
       case Action::Inserted:
         act = "+++";
@@ -202,10 +203,10 @@ DiffTable buildDiffTable(const Alignment& al, const DisplayFlags& flags) {
       case Action::None:
         break;
     }
-    DiffRow& row = addRow(RowKind::Data, unitLabel(u), std::move(act));
+    DiffRow& row = addRow(RowKind::Data, t.own(unitLabel(u)), act);
     for (int c : keptC) {
       if (c < 0) {
-        row.cells.push_back({"..."});
+        row.cells.push_back({dots});
         continue;
       }
       const Unit& cu = al.columns[c];
@@ -215,18 +216,18 @@ DiffTable buildDiffTable(const Alignment& al, const DisplayFlags& flags) {
         std::string_view x = a.text(u.l, cu.l);
         std::string_view y = b.text(u.r, cu.r);
         if (cellsEqual(x, y, opts)) {
-          row.cells.push_back({std::string(x)});
+          row.cells.push_back({x});
         } else {
           CellChange ch{changedValue(a.present(u.l, cu.l), x),
                         changedValue(b.present(u.r, cu.r), y)};
-          std::string text = ch.before + t.separator + ch.after;
+          std::string_view text = t.own(ch.before + t.separator + ch.after);
           t.changes.push_back(std::move(ch));
-          row.cells.push_back({std::move(text), static_cast<int>(t.changes.size() - 1)});
+          row.cells.push_back({text, static_cast<int>(t.changes.size() - 1)});
         }
       } else if (hasA) {
-        row.cells.push_back({std::string(a.text(u.l, cu.l))});
+        row.cells.push_back({a.text(u.l, cu.l)});
       } else if (hasB) {
-        row.cells.push_back({std::string(b.text(u.r, cu.r))});
+        row.cells.push_back({b.text(u.r, cu.r)});
       } else {
         row.cells.push_back({});
       }
@@ -241,7 +242,7 @@ std::vector<std::vector<std::string>> outputRows(const DiffTable& t) {
   for (const DiffRow& row : t.rows) {
     std::vector<std::string>& o = out.emplace_back();
     o.reserve(row.cells.size());
-    for (const DiffCell& c : row.cells) o.push_back(c.text);
+    for (const DiffCell& c : row.cells) o.emplace_back(c.text);
   }
   return out;
 }

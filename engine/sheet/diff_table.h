@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "alignment.h"
@@ -21,8 +23,8 @@ enum class RowKind : std::uint8_t { ColumnNumbers, Schema, Header, Data, Gap };
 enum class ColumnKind : std::uint8_t { Both, Added, Removed, Gap };
 
 struct DiffCell {
-  std::string text;
-  int change = -1;  // index into DiffTable::changes for a changed cell
+  std::string_view text;  // into the alignment's tables or DiffTable::owned
+  int change = -1;        // index into DiffTable::changes for a changed cell
 };
 
 struct DiffRow {
@@ -35,7 +37,18 @@ struct CellChange {
   std::string after;
 };
 
+// Cells refer to the texts of the alignment it was built from, which must
+// outlive it.
 struct DiffTable {
+  DiffTable() = default;
+  DiffTable(DiffTable&&) = default;
+  DiffTable& operator=(DiffTable&&) = default;
+  DiffTable(const DiffTable&) = delete;
+  DiffTable& operator=(const DiffTable&) = delete;
+
+  std::string_view own(std::string text) { return owned.emplace_back(std::move(text)); }
+
+  std::deque<std::string> owned;  // texts made here (labels, changed cells)
   std::vector<DiffRow> rows;
   std::vector<ColumnKind> columns;  // one per shown column (cells from [2])
   std::vector<CellChange> changes;

@@ -21,7 +21,7 @@ const char* rowClass(const DiffRow& row, const std::string& separator) {
     case RowKind::Data:
       break;
   }
-  const std::string& act = row.cells[1].text;
+  const std::string_view act = row.cells[1].text;
   if (act == "+++") return "add";
   if (act == "---") return "remove";
   if (act == ":") return "move";
@@ -106,21 +106,15 @@ std::string withMoveClass(std::string_view tag) {
 }  // namespace
 
 void appendEscaped(std::string& out, std::string_view text) {
-  for (char ch : text) {
-    switch (ch) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      default:
-        out.push_back(ch);
-    }
+  std::size_t from = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char ch = text[i];
+    if (ch != '&' && ch != '<' && ch != '>') continue;
+    out.append(text.data() + from, i - from);
+    out += ch == '&' ? "&amp;" : ch == '<' ? "&lt;" : "&gt;";
+    from = i + 1;
   }
+  out.append(text.data() + from, text.size() - from);
 }
 
 void appendChangeHtml(std::string& out, std::string_view before, std::string_view after) {
@@ -166,22 +160,28 @@ std::string renderHtml(const DiffTable& t) {
       inBody = true;
     }
     const char* cls = rowClass(row, t.separator);
-    out += cls ? std::string("<tr class=\"") + cls + "\">" : std::string("<tr>");
-    const char* tag = row.kind == RowKind::Header ? "th" : "td";
+    if (cls) {
+      out += "<tr class=\"";
+      out += cls;
+      out += "\">";
+    } else {
+      out += "<tr>";
+    }
+    const bool th = row.kind == RowKind::Header;
     for (std::size_t i = 0; i < row.cells.size(); ++i) {
       const DiffCell& cell = row.cells[i];
-      std::string classes;
+      const char* classes = nullptr;
       if (i == 0) {
         classes = "index";
       } else if (i >= 2) {
-        ColumnKind k = t.columns[i - 2];
+        const ColumnKind k = t.columns[i - 2];
         if (k == ColumnKind::Added) classes = "add";
         if (k == ColumnKind::Removed) classes = "remove";
-        if (cell.change >= 0) classes += classes.empty() ? "modify" : " modify";
+        if (cell.change >= 0)
+          classes = classes ? (k == ColumnKind::Added ? "add modify" : "remove modify") : "modify";
       }
-      out += '<';
-      out += tag;
-      if (!classes.empty()) {
+      out += th ? "<th" : "<td";
+      if (classes) {
         out += " class=\"";
         out += classes;
         out += '"';
@@ -193,9 +193,7 @@ std::string renderHtml(const DiffTable& t) {
       } else {
         appendEscaped(out, cell.text);
       }
-      out += "</";
-      out += tag;
-      out += '>';
+      out += th ? "</th>" : "</td>";
     }
     out += "</tr>\n";
   }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "cell.h"
 
@@ -217,6 +218,29 @@ bool JsonReader::readString(std::string& out) {
   }
 }
 
+bool JsonReader::readStringView(std::string_view& out, std::string& scratch) {
+  skipSpace();
+  if (pos_ < s_.size() && s_[pos_] == '"') {
+    const void* q = std::memchr(s_.data() + pos_ + 1, '"', s_.size() - pos_ - 1);
+    if (q) {
+      const std::size_t end = static_cast<const char*>(q) - s_.data();
+      std::string_view body = s_.substr(pos_ + 1, end - pos_ - 1);
+      bool plain = body.find('\\') == std::string_view::npos;
+      for (std::size_t k = 0; plain && k < body.size(); ++k) {
+        if (static_cast<unsigned char>(body[k]) < 0x20) plain = false;
+      }
+      if (plain) {
+        pos_ = end + 1;
+        out = body;
+        return true;
+      }
+    }
+  }
+  if (!readString(scratch)) return false;
+  out = scratch;
+  return true;
+}
+
 bool JsonReader::readNumber(std::string& text) {
   skipSpace();
   const std::size_t start = pos_;
@@ -247,8 +271,7 @@ bool JsonReader::readNumber(std::string& text) {
     text.assign(token == "-0" ? std::string_view("0") : token);
     return true;
   }
-  std::string copy(token);
-  text = numberText(std::strtod(copy.c_str(), nullptr));
+  text = numberTokenText(token);
   return true;
 }
 

@@ -20,6 +20,9 @@ class JsonReader {
   bool consume(char c);
 
   bool readString(std::string& out);
+  // Like readString, but a string without escapes is returned as a view of
+  // the input; otherwise it is decoded into `scratch`.
+  bool readStringView(std::string_view& out, std::string& scratch);
   // Reads a number token; `text` gets its JavaScript text form.
   bool readNumber(std::string& text);
   bool readLiteral(std::string_view word);

@@ -5,37 +5,68 @@
 #include "hashing.h"
 
 namespace jx::sheet {
+namespace {
 
-ColumnStats columnStats(const Grid& g, int column) {
+ColumnStats countTexts(const std::vector<std::uint64_t>& hashes) {
+  // Open addressing over {hash, count} pairs: one memory access per cell.
+  struct Slot {
+    std::uint64_t key;
+    std::uint32_t count;
+  };
+  std::size_t cap = 16;
+  while (cap < hashes.size() * 2) cap <<= 1;
+  std::vector<Slot> table(cap, Slot{0, 0});
+  const std::size_t mask = cap - 1;
+  const std::uint64_t emptyHash = hashBytes("") | 1;
   ColumnStats s;
-  HashIndex index(static_cast<std::size_t>(std::min(g.rows(), 1 << 20)));
-  std::vector<int> counts;
-  counts.reserve(64);
-  int emptySlot = -1;
-  for (int r = 0; r < g.rows(); ++r) {
-    std::string_view t = g.text(r, column);
-    bool added = false;
-    std::uint32_t slot = index.insert(hashBytes(t), added);
-    if (added) counts.push_back(0);
-    int n = ++counts[slot];
-    if (t.empty()) emptySlot = static_cast<int>(slot);
+  for (std::uint64_t h : hashes) {
+    h |= 1;  // 0 marks a free slot
+    std::size_t i = h & mask;
+    while (table[i].key != 0 && table[i].key != h) i = (i + 1) & mask;
+    if (table[i].key == 0) {
+      table[i].key = h;
+      ++s.distinct;
+    }
+    const int n = static_cast<int>(++table[i].count);
     s.top = std::max(s.top, n);
-  }
-  s.distinct = counts.size();
-  for (std::size_t i = 0; i < counts.size(); ++i) {
-    if (static_cast<int>(i) != emptySlot) s.topNonEmpty = std::max(s.topNonEmpty, counts[i]);
+    if (h != emptyHash) s.topNonEmpty = std::max(s.topNonEmpty, n);
   }
   return s;
 }
 
-std::vector<Unit> chooseKeyColumns(const Grid& a, const Grid& b, std::vector<Unit> matched) {
+}  // namespace
+
+ColumnCache::Entry& ColumnCache::entry(int side, int column) {
+  auto [it, added] = entries_[side].try_emplace(column);
+  if (added) {
+    const Grid& g = *grids_[side];
+    it->second.hashes.resize(g.rows());
+    for (int r = 0; r < g.rows(); ++r) it->second.hashes[r] = hashBytes(g.text(r, column));
+  }
+  return it->second;
+}
+
+const std::vector<std::uint64_t>& ColumnCache::hashes(int side, int column) {
+  return entry(side, column).hashes;
+}
+
+const ColumnStats& ColumnCache::stats(int side, int column) {
+  Entry& e = entry(side, column);
+  if (!e.counted) {
+    e.stats = countTexts(e.hashes);
+    e.counted = true;
+  }
+  return e.stats;
+}
+
+std::vector<Unit> chooseKeyColumns(ColumnCache& cache, std::vector<Unit> matched) {
   constexpr std::size_t kMaxKeys = 5;
   std::sort(matched.begin(), matched.end(), [](const Unit& x, const Unit& y) { return x.l < y.l; });
   if (matched.size() <= kMaxKeys) return matched;
   std::vector<std::pair<std::size_t, std::size_t>> scored;  // (score, position)
   for (std::size_t i = 0; i < matched.size(); ++i) {
     std::size_t score =
-        columnStats(a, matched[i].l).distinct + columnStats(b, matched[i].r).distinct;
+        cache.stats(0, matched[i].l).distinct + cache.stats(1, matched[i].r).distinct;
     scored.push_back({score, i});
   }
   std::stable_sort(scored.begin(), scored.end(),

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "cell.h"
@@ -14,12 +16,28 @@ struct ColumnStats {
   int topNonEmpty = 0;       // the same, empty texts left out
 };
 
-ColumnStats columnStats(const Grid& g, int column);
+// Per-column text hashes and counts of both tables, computed once on demand.
+class ColumnCache {
+ public:
+  ColumnCache(const Grid& a, const Grid& b) : grids_{&a, &b} {}
+  const std::vector<std::uint64_t>& hashes(int side, int column);
+  const ColumnStats& stats(int side, int column);
 
-// Key columns among the matched columns (both sides present), given in
-// original column order: all of them when there are 5 or fewer, otherwise
-// the 5 with the most distinct texts on both sides together, ties going to
-// the earlier column. The result keeps original column order.
-std::vector<Unit> chooseKeyColumns(const Grid& a, const Grid& b, std::vector<Unit> matched);
+ private:
+  struct Entry {
+    std::vector<std::uint64_t> hashes;
+    ColumnStats stats;
+    bool counted = false;
+  };
+  Entry& entry(int side, int column);
+  const Grid* grids_[2];
+  std::unordered_map<int, Entry> entries_[2];
+};
+
+// Key columns among the matched columns (both sides present): all of them
+// when there are 5 or fewer, otherwise the 5 with the most distinct texts on
+// both sides together, ties going to the earlier column. The result is in
+// original column order.
+std::vector<Unit> chooseKeyColumns(ColumnCache& cache, std::vector<Unit> matched);
 
 }  // namespace jx::sheet

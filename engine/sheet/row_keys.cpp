@@ -19,7 +19,7 @@ constexpr std::uint64_t kKeySeed = 0x2545f4914f6cdd1dULL;
 
 }  // namespace
 
-RowKeys::RowKeys(const Grid& a, const Grid& b, std::vector<Unit> columns)
+RowKeys::RowKeys(const Grid& a, const Grid& b, std::vector<Unit> columns, ColumnCache& cache)
     : a_(a), b_(b), columns_(std::move(columns)) {
   const int k = count();
   for (int side = 0; side < 2; ++side) {
@@ -28,12 +28,9 @@ RowKeys::RowKeys(const Grid& a, const Grid& b, std::vector<Unit> columns)
     firstIds_[side].assign(k, 0);
     for (int i = 0; i < k; ++i) {
       const int c = column(side, i);
-      auto& ids = ids_[side][i];
-      ids.resize(g.rows());
-      for (int r = 0; r < g.rows(); ++r) {
-        std::string_view t = g.text(r, c);
-        if (simple_ && ambiguousText(t)) simple_ = false;
-        ids[r] = hashBytes(t);
+      ids_[side][i] = cache.hashes(side, c);
+      for (int r = 0; simple_ && r < g.rows(); ++r) {
+        if (ambiguousText(g.text(r, c))) simple_ = false;
       }
       if (g.rows() > 0) firstIds_[side][i] = hashBytes("_" + std::string(g.text(0, c)));
     }
@@ -41,8 +38,8 @@ RowKeys::RowKeys(const Grid& a, const Grid& b, std::vector<Unit> columns)
   top_.assign(k, 0);
   topNonEmpty_.assign(k, 0);
   for (int i = 0; i < k; ++i) {
-    ColumnStats sa = columnStats(a_, columns_[i].l);
-    ColumnStats sb = columnStats(b_, columns_[i].r);
+    const ColumnStats& sa = cache.stats(0, columns_[i].l);
+    const ColumnStats& sb = cache.stats(1, columns_[i].r);
     top_[i] = std::max(sa.top, sb.top);
     topNonEmpty_[i] = std::max(sa.topNonEmpty, sb.topNonEmpty);
   }

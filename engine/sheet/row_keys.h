@@ -15,7 +15,7 @@ namespace jx::sheet {
 // over the key columns (bit k = key column k).
 class RowKeys {
  public:
-  RowKeys(const Grid& a, const Grid& b, std::vector<Unit> columns);
+  RowKeys(const Grid& a, const Grid& b, std::vector<Unit> columns, class ColumnCache& cache);
 
   int count() const { return static_cast<int>(columns_.size()); }
   const std::vector<Unit>& columns() const { return columns_; }

@@ -31,6 +31,7 @@ bool readTable(JsonReader& in, Grid& grid, bool& isArray, std::string& error) {
   in.consume('[');
   if (in.consume(']')) return true;
   std::string text;
+  std::string_view view;
   do {
     if (in.peek() != '[') {
       if (!in.skipValue()) return false;
@@ -43,8 +44,8 @@ bool readTable(JsonReader& in, Grid& grid, bool& isArray, std::string& error) {
       do {
         const char c = in.peek();
         if (c == '"') {
-          if (!in.readString(text)) return false;
-          grid.addText(text);
+          if (!in.readStringView(view, text)) return false;
+          grid.addText(view);
         } else if (c == '-' || (c >= '0' && c <= '9')) {
           if (!in.readNumber(text)) return false;
           grid.addText(text);
