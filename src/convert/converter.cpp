@@ -47,7 +47,8 @@ std::optional<std::string> find_libre_office_program() {
       if (end == std::string::npos) end = dirs.size();
       const std::string dir = dirs.substr(start, end - start);
       for (const char* name : names) {
-        if (!dir.empty() && is_program(fs::path(dir) / name)) return (fs::path(dir) / name).string();
+        if (!dir.empty() && is_program(fs::path(dir) / name))
+          return (fs::path(dir) / name).string();
       }
       start = end + 1;
     }
@@ -99,9 +100,12 @@ std::optional<std::string> read_pdf(const fs::path& file, const std::string& lab
 
 std::string kind_name(Kind kind) {
   switch (kind) {
-    case Kind::kLibreOffice: return "libreOffice";
-    case Kind::kMsWord: return "msWord";
-    case Kind::kMsPowerPoint: return "msPowerPoint";
+    case Kind::kLibreOffice:
+      return "libreOffice";
+    case Kind::kMsWord:
+      return "msWord";
+    case Kind::kMsPowerPoint:
+      return "msPowerPoint";
   }
   return "";
 }
@@ -132,9 +136,12 @@ bool handles(const Converter& converter, const std::string& ext) {
   const bool text = ext == "doc" || ext == "docx" || ext == "odt" || ext == "rtf";
   const bool slides = ext == "ppt" || ext == "pptx" || ext == "odp";
   switch (converter.kind) {
-    case Kind::kMsWord: return text;
-    case Kind::kMsPowerPoint: return slides;
-    case Kind::kLibreOffice: return text || slides;
+    case Kind::kMsWord:
+      return text;
+    case Kind::kMsPowerPoint:
+      return slides;
+    case Kind::kLibreOffice:
+      return text || slides;
   }
   return false;
 }
@@ -177,7 +184,8 @@ const std::vector<Converter>& ConvertService::converters() {
 
 Result ConvertService::detect_converter() {
   channel::Json list = channel::Json::array();
-  for (const auto& c : converters()) list.push_back({{"kind", kind_name(c.kind)}, {"label", c.label}});
+  for (const auto& c : converters())
+    list.push_back({{"kind", kind_name(c.kind)}, {"label", c.label}});
   return Result::json(std::move(list));
 }
 
@@ -190,8 +198,8 @@ Result ConvertService::convert_to_pdf(const channel::Input& input) {
 }
 
 std::optional<std::string> ConvertService::attempt(const Converter& c, const std::string& work,
-                                                   const std::string& input,
-                                                   const std::string& ext, channel::Bytes* pdf) {
+                                                   const std::string& input, const std::string& ext,
+                                                   channel::Bytes* pdf) {
   const fs::path dir = work;
   if (c.kind != Kind::kLibreOffice) {
     const fs::path out_pdf = dir / "out.pdf";
@@ -213,10 +221,10 @@ std::optional<std::string> ConvertService::attempt(const Converter& c, const std
   if (const auto* program = std::get_if<std::string>(&c.launch)) {
     spec = {*program, args, {}};
   } else if (std::holds_alternative<FlatpakLaunch>(c.launch)) {
-    spec = {"flatpak",
-            {"run", "--filesystem=" + dir.string(), "--command=soffice",
-             "org.libreoffice.LibreOffice"},
-            {}};
+    spec = {
+        "flatpak",
+        {"run", "--filesystem=" + dir.string(), "--command=soffice", "org.libreoffice.LibreOffice"},
+        {}};
     spec.args.insert(spec.args.end(), args.begin(), args.end());
   } else {
     return std::string("LibreOffice launch misconfigured");
@@ -244,9 +252,9 @@ Result ConvertService::convert(const std::string& file_name, const channel::Byte
   const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(
                          std::chrono::system_clock::now().time_since_epoch())
                          .count();
-  const fs::path work = fs::path(work_root()) / (std::to_string(getpid()) + "-" +
-                                                 std::to_string(nanos) + "-" +
-                                                 std::to_string(g_conversion_counter++));
+  const fs::path work =
+      fs::path(work_root()) / (std::to_string(getpid()) + "-" + std::to_string(nanos) + "-" +
+                               std::to_string(g_conversion_counter++));
   std::error_code ec;
   fs::create_directories(work, ec);
   if (ec) return Result::fail(ec.message());
@@ -262,7 +270,8 @@ Result ConvertService::convert(const std::string& file_name, const channel::Byte
   {
     std::ofstream out(input, std::ios::binary | std::ios::trunc);
     if (!out) return Result::fail(std::strerror(errno));
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     out.close();
     if (!out) return Result::fail(std::strerror(errno ? errno : EIO));
   }

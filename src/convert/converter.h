@@ -39,8 +39,8 @@ bool handles(const Converter& converter, const std::string& ext);
 std::string profile_url(const std::string& path);
 
 // The nine LibreOffice arguments.
-std::vector<std::string> libre_office_args(const std::string& profile_dir, const std::string& out_dir,
-                                           const std::string& input);
+std::vector<std::string> libre_office_args(const std::string& profile_dir,
+                                           const std::string& out_dir, const std::string& input);
 
 struct ConvertEnv {
   std::string data_dir;  // the per-user local data folder, normally g_get_user_data_dir()

@@ -31,26 +31,38 @@ void track(pid_t group, bool running) {
   }
 }
 
-bool is_executable(const std::string& path) {
-  return access(path.c_str(), X_OK) == 0;
-}
+bool is_executable(const std::string& path) { return access(path.c_str(), X_OK) == 0; }
 
 const char* signal_name(int sig) {
   switch (sig) {
-    case SIGHUP: return "SIGHUP";
-    case SIGINT: return "SIGINT";
-    case SIGQUIT: return "SIGQUIT";
-    case SIGILL: return "SIGILL";
-    case SIGTRAP: return "SIGTRAP";
-    case SIGABRT: return "SIGABRT";
-    case SIGBUS: return "SIGBUS";
-    case SIGFPE: return "SIGFPE";
-    case SIGKILL: return "SIGKILL";
-    case SIGSEGV: return "SIGSEGV";
-    case SIGPIPE: return "SIGPIPE";
-    case SIGALRM: return "SIGALRM";
-    case SIGTERM: return "SIGTERM";
-    default: return nullptr;
+    case SIGHUP:
+      return "SIGHUP";
+    case SIGINT:
+      return "SIGINT";
+    case SIGQUIT:
+      return "SIGQUIT";
+    case SIGILL:
+      return "SIGILL";
+    case SIGTRAP:
+      return "SIGTRAP";
+    case SIGABRT:
+      return "SIGABRT";
+    case SIGBUS:
+      return "SIGBUS";
+    case SIGFPE:
+      return "SIGFPE";
+    case SIGKILL:
+      return "SIGKILL";
+    case SIGSEGV:
+      return "SIGSEGV";
+    case SIGPIPE:
+      return "SIGPIPE";
+    case SIGALRM:
+      return "SIGALRM";
+    case SIGTERM:
+      return "SIGTERM";
+    default:
+      return nullptr;
   }
 }
 
@@ -95,9 +107,11 @@ std::string error_output_excerpt(const std::string& raw, size_t max_chars) {
   std::u32string chars;
   for (size_t i = 0; i < raw.size();) {
     const auto b = static_cast<unsigned char>(raw[i]);
-    size_t n = b < 0x80 ? 1 : (b >= 0xC2 && b <= 0xDF) ? 2 : (b >= 0xE0 && b <= 0xEF) ? 3
-                                 : (b >= 0xF0 && b <= 0xF4)                         ? 4
-                                                                                    : 0;
+    size_t n = b < 0x80                   ? 1
+               : (b >= 0xC2 && b <= 0xDF) ? 2
+               : (b >= 0xE0 && b <= 0xEF) ? 3
+               : (b >= 0xF0 && b <= 0xF4) ? 4
+                                          : 0;
     bool ok = n > 0 && i + n <= raw.size();
     char32_t c = n == 1 ? b : (b & (0x7F >> n));
     for (size_t k = 1; ok && k < n; ++k) {
@@ -174,7 +188,8 @@ std::optional<std::string> run_with_limit(const RunSpec& spec, const std::string
   envp.push_back(nullptr);
 
   int err_pipe[2], exec_pipe[2];
-  if (pipe2(err_pipe, O_CLOEXEC) != 0) return label + " could not be started: " + std::strerror(errno);
+  if (pipe2(err_pipe, O_CLOEXEC) != 0)
+    return label + " could not be started: " + std::strerror(errno);
   if (pipe2(exec_pipe, O_CLOEXEC) != 0) {
     const int e = errno;
     close(err_pipe[0]);
@@ -230,7 +245,8 @@ std::optional<std::string> run_with_limit(const RunSpec& spec, const std::string
     for (;;) {
       const ssize_t got = read(err_pipe[0], buf, sizeof buf);
       if (got > 0) {
-        if (err_output.size() < kKeep) err_output.append(buf, std::min<size_t>(got, kKeep - err_output.size()));
+        if (err_output.size() < kKeep)
+          err_output.append(buf, std::min<size_t>(got, kKeep - err_output.size()));
         continue;
       }
       if (got == 0) err_open = false;

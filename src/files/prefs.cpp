@@ -1,10 +1,9 @@
 #include "files/prefs.h"
 
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 
 namespace juxtra::files {
 

@@ -44,8 +44,7 @@ std::string write_file(const std::string& path, const channel::Bytes& bytes) {
 
 FileEnv FileEnv::from_system() {
   FileEnv env;
-  env.prefs_path =
-      (fs::path(g_get_user_config_dir()) / "org.juxtra.app" / "prefs.json").string();
+  env.prefs_path = (fs::path(g_get_user_config_dir()) / "org.juxtra.app" / "prefs.json").string();
   if (const char* docs = g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS)) {
     env.documents_dir = docs;
   }

@@ -214,8 +214,8 @@ channel::Result open_url(const channel::Input& input) {
   GError* error = nullptr;
   bool ok;
   if (const auto with = channel::string_arg(input, "with")) {
-    GAppInfo* app = g_app_info_create_from_commandline(
-        with->c_str(), nullptr, G_APP_INFO_CREATE_SUPPORTS_URIS, &error);
+    GAppInfo* app = g_app_info_create_from_commandline(with->c_str(), nullptr,
+                                                       G_APP_INFO_CREATE_SUPPORTS_URIS, &error);
     ok = app != nullptr;
     if (app) {
       GList uris{const_cast<char*>(url->c_str()), nullptr, nullptr};
@@ -243,10 +243,12 @@ channel::Result restart(const channel::Input&) {
     g_error_free(error);
     return channel::Result::fail(text);
   }
-  g_idle_add([](gpointer) -> gboolean {
-    if (g_host->window) gtk_widget_destroy(g_host->window);
-    return G_SOURCE_REMOVE;
-  }, nullptr);
+  g_idle_add(
+      [](gpointer) -> gboolean {
+        if (g_host->window) gtk_widget_destroy(g_host->window);
+        return G_SOURCE_REMOVE;
+      },
+      nullptr);
   return channel::Result::json(nullptr);
 }
 
@@ -378,16 +380,16 @@ WebKitWebContext* make_web_context(bool automation) {
 WebKitWebView* make_view(WebKitWebContext* context, bool automation) {
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   for (const char* source : {kHostScript, kLinkScript}) {
-    WebKitUserScript* script = webkit_user_script_new(
-        source, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
-        nullptr, nullptr);
+    WebKitUserScript* script =
+        webkit_user_script_new(source, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(content, script);
     webkit_user_script_unref(script);
   }
   WebKitSettings* settings = webkit_settings_new();
   webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);
-  webkit_settings_set_enable_write_console_messages_to_stdout(settings,
-                                                              g_getenv("JUXTRA_CONSOLE") != nullptr);
+  webkit_settings_set_enable_write_console_messages_to_stdout(
+      settings, g_getenv("JUXTRA_CONSOLE") != nullptr);
   auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
                                             "user-content-manager", content, "settings", settings,
                                             "is-controlled-by-automation", automation, nullptr));
@@ -422,7 +424,8 @@ void create_window(Host& host, bool automation) {
   g_signal_connect(host.view, "web-process-terminated", G_CALLBACK(on_web_process_terminated),
                    nullptr);
   gtk_container_add(GTK_CONTAINER(host.window), GTK_WIDGET(host.view));
-  webkit_web_view_load_uri(host.view, (std::string("app://localhost/") + config.entry_page).c_str());
+  // The empty path is answered with the entry page, and the router sees "/".
+  webkit_web_view_load_uri(host.view, "app://localhost/");
   gtk_widget_show_all(host.window);
 }
 
@@ -459,8 +462,8 @@ int run(int argc, char** argv) {
   host.dialog = std::make_unique<files::GtkSaveDialog>(GTK_WINDOW(host.window));
   host.files = std::make_unique<files::FileService>(files::FileEnv::from_system(), *host.dialog,
                                                     host.revealer, host.saved);
-  host.converter = std::make_unique<convert::ConvertService>(
-      convert::ConvertEnv{g_get_user_data_dir(), std::chrono::seconds(90), convert::detect_converters});
+  host.converter = std::make_unique<convert::ConvertService>(convert::ConvertEnv{
+      g_get_user_data_dir(), std::chrono::seconds(90), convert::detect_converters});
 
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) g_unix_signal_add(sig, on_quit_signal, nullptr);
   gtk_main();

@@ -81,7 +81,8 @@ int main(int argc, char** argv) {
       offset += packed.size();
     }
     if (paths.empty()) index << "    {\"\", 0u, 0u, 0u},\n";
-    index << "};\n\nconst size_t kEntryCount = " << paths.size() << ";\n\n}  // namespace juxtra::resources\n";
+    index << "};\n\nconst size_t kEntryCount = " << paths.size()
+          << ";\n\n}  // namespace juxtra::resources\n";
     if (!blob || !index) throw std::runtime_error("write failed");
     std::cout << "jx_resgen: " << paths.size() << " files, " << offset << " compressed bytes\n";
   } catch (const std::exception& e) {

@@ -19,12 +19,14 @@ RawRequest request(std::string uri, std::string type, std::string body) {
 std::string text(const Bytes& b) { return std::string(b.begin(), b.end()); }
 
 TEST(ChannelDecode, ReadsJsonArgumentsAndRawBodies) {
-  auto json = decode(request("ipc://localhost/reveal_saved", "application/json", R"({"path":"/x"})"));
+  auto json =
+      decode(request("ipc://localhost/reveal_saved", "application/json", R"({"path":"/x"})"));
   ASSERT_FALSE(json.refusal);
   EXPECT_EQ(json.command, "reveal_saved");
   EXPECT_EQ(string_arg(json.input, "path"), "/x");
 
-  auto raw = request("ipc://localhost/save_file", "application/octet-stream", std::string("a\0b", 3));
+  auto raw =
+      request("ipc://localhost/save_file", "application/octet-stream", std::string("a\0b", 3));
   raw.headers["x-file-name"] = "n%20m.txt";
   auto bytes = decode(raw);
   ASSERT_FALSE(bytes.refusal);

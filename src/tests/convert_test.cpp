@@ -63,16 +63,22 @@ class StandIn : public ::testing::Test {
 TEST(ConverterArgs, ProfileUrlAndTheNineArguments) {
   EXPECT_EQ(profile_url("/home/a b/x y/lo-profile"), "file:///home/a%20b/x%20y/lo-profile");
   EXPECT_EQ(profile_url("C:\\Users\\a b\\lo-profile"), "file:///C:/Users/a%20b/lo-profile");
-  const std::vector<std::string> expected = {
-      "-env:UserInstallation=file:///w/lo-profile", "--headless", "--norestore",
-      "--nolockcheck", "--convert-to", "pdf", "--outdir", "/w/out", "/w/input.docx"};
+  const std::vector<std::string> expected = {"-env:UserInstallation=file:///w/lo-profile",
+                                             "--headless",
+                                             "--norestore",
+                                             "--nolockcheck",
+                                             "--convert-to",
+                                             "pdf",
+                                             "--outdir",
+                                             "/w/out",
+                                             "/w/input.docx"};
   EXPECT_EQ(libre_office_args("/w/lo-profile", "/w/out", "/w/input.docx"), expected);
 }
 
 TEST_F(StandIn, SucceedsWithTheProducedPdfAndRemovesTheWorkFolder) {
   const std::string log = dir / "args.txt";
-  const std::string prog = script("lo", "printf '%s\\n' \"$@\" > '" + log +
-                                            "'\nprintf '%%PDF-stand-in' > \"$8/input.pdf\"");
+  const std::string prog = script(
+      "lo", "printf '%s\\n' \"$@\" > '" + log + "'\nprintf '%%PDF-stand-in' > \"$8/input.pdf\"");
   auto s = service({libre_office(prog)});
   auto r = s.convert_to_pdf(document("Report.DOCX", "docx bytes"));
   ASSERT_TRUE(r.ok()) << *r.error;
@@ -82,9 +88,9 @@ TEST_F(StandIn, SucceedsWithTheProducedPdfAndRemovesTheWorkFolder) {
   std::istringstream lines(slurp(log));
   for (std::string l; std::getline(lines, l);) args.push_back(l);
   ASSERT_EQ(args.size(), 9u);
-  const std::regex work(std::regex_replace(work_root(), std::regex(R"([.^$|()\[\]{}*+?\\ ])"),
-                                           R"(\$&)") +
-                        "/" + std::to_string(getpid()) + "-[0-9]+-[0-9]+");
+  const std::regex work(
+      std::regex_replace(work_root(), std::regex(R"([.^$|()\[\]{}*+?\\ ])"), R"(\$&)") + "/" +
+      std::to_string(getpid()) + "-[0-9]+-[0-9]+");
   const std::string folder = fs::path(args[8]).parent_path().string();
   EXPECT_TRUE(std::regex_match(folder, work)) << folder;
   EXPECT_EQ(args[0], "-env:UserInstallation=file://" +
@@ -124,8 +130,8 @@ TEST_F(StandIn, FailureMessages) {
 TEST_F(StandIn, ProgramsThatCannotStartOrAreMisconfigured) {
   const std::string not_exec = dir / "bin/plain";
   spit(not_exec, "#!/bin/sh\n");
-  auto s = service({libre_office(dir / "bin/missing"), libre_office(not_exec),
-                    libre_office(std::monostate{})});
+  auto s = service(
+      {libre_office(dir / "bin/missing"), libre_office(not_exec), libre_office(std::monostate{})});
   auto r = s.convert_to_pdf(document("a.rtf", "x"));
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(*r.error,
@@ -202,7 +208,8 @@ TEST_F(StandIn, NoConverterForTheType) {
 TEST_F(StandIn, DetectsOnceAndListsKindAndLabel) {
   auto s = service({{Kind::kMsWord, "Microsoft Word", {}}, libre_office(FlatpakLaunch{})});
   std::vector<std::future<channel::Result>> calls;
-  for (int i = 0; i < 4; ++i) calls.push_back(std::async(std::launch::async, [&] { return s.detect_converter(); }));
+  for (int i = 0; i < 4; ++i)
+    calls.push_back(std::async(std::launch::async, [&] { return s.detect_converter(); }));
   for (auto& c : calls) {
     auto r = c.get();
     EXPECT_EQ(std::get<channel::Json>(r.value),
@@ -217,14 +224,19 @@ TEST_F(StandIn, ConversionsOverlapInSeparateFolders) {
   // Each run waits until both have started, so this only passes when they overlap.
   const std::string started = dir / "started";
   fs::create_directories(started);
-  const std::string prog = script(
-      "lo", "touch '" + started + "'/$$\n"
-            "i=0; while [ $(ls '" + started + "' | wc -l) -lt 2 ]; do\n"
-            "  i=$((i+1)); [ $i -gt 100 ] && exit 9; sleep 0.1; done\n"
-            "echo \"$9\" > \"$8/input.pdf\"");
+  const std::string prog =
+      script("lo", "touch '" + started +
+                       "'/$$\n"
+                       "i=0; while [ $(ls '" +
+                       started +
+                       "' | wc -l) -lt 2 ]; do\n"
+                       "  i=$((i+1)); [ $i -gt 100 ] && exit 9; sleep 0.1; done\n"
+                       "echo \"$9\" > \"$8/input.pdf\"");
   auto s = service({libre_office(prog)});
-  auto a = std::async(std::launch::async, [&] { return s.convert_to_pdf(document("a.docx", "1")); });
-  auto b = std::async(std::launch::async, [&] { return s.convert_to_pdf(document("b.docx", "2")); });
+  auto a =
+      std::async(std::launch::async, [&] { return s.convert_to_pdf(document("a.docx", "1")); });
+  auto b =
+      std::async(std::launch::async, [&] { return s.convert_to_pdf(document("b.docx", "2")); });
   auto ra = a.get(), rb = b.get();
   ASSERT_TRUE(ra.ok()) << *ra.error;
   ASSERT_TRUE(rb.ok()) << *rb.error;
@@ -258,13 +270,16 @@ TEST(LibreOffice, ConvertsWordAndPowerPointDocumentsAtTheSameTime) {
   if (found.empty()) GTEST_SKIP() << "LibreOffice is not installed";
   EXPECT_EQ(found.back().kind, Kind::kLibreOffice);
   TempDir dir;
-  ConvertService s(ConvertEnv{dir / "data with blanks", std::chrono::seconds(90), detect_converters});
+  ConvertService s(
+      ConvertEnv{dir / "data with blanks", std::chrono::seconds(90), detect_converters});
 
   auto docx = std::async(std::launch::async, [&] {
-    return s.convert_to_pdf(document("Report.DOCX", juxtra::testing::minimal_docx("Walnut contract clause")));
+    return s.convert_to_pdf(
+        document("Report.DOCX", juxtra::testing::minimal_docx("Walnut contract clause")));
   });
   auto pptx = std::async(std::launch::async, [&] {
-    return s.convert_to_pdf(document("slides.pptx", juxtra::testing::minimal_pptx("Quartz quarterly slide")));
+    return s.convert_to_pdf(
+        document("slides.pptx", juxtra::testing::minimal_pptx("Quartz quarterly slide")));
   });
   auto rd = docx.get(), rp = pptx.get();
   ASSERT_TRUE(rd.ok()) << *rd.error;

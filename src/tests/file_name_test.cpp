@@ -23,7 +23,9 @@ TEST(SuggestedFileName, FollowsTheDecodingRules) {
       {"trimmed", " notes.txt ", "notes.txt", ""},
       {"unicode blanks trimmed", "%E2%80%83a.txt%C2%A0", "a.txt", ""},
       {"non-ASCII name", "Vergleich%20%E2%80%93%20%C3%9Cbersicht.pdf",
-       "Vergleich \xE2\x80\x93 \xC3\x9C" "bersicht.pdf", ""},
+       "Vergleich \xE2\x80\x93 \xC3\x9C"
+       "bersicht.pdf",
+       ""},
       {"trailing percent kept", "50%", "50%", ""},
       {"percent with one char kept", "a%4", "a%4", ""},
       {"lower-case escapes", "a%2fb", "b", ""},

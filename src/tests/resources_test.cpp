@@ -18,13 +18,15 @@ class FixtureTable {
       BrotliEncoderCompress(9, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, raw.size(),
                             reinterpret_cast<const uint8_t*>(raw.data()), &size, out.data());
       paths_.push_back(path);
-      entries_.push_back({nullptr, static_cast<uint32_t>(blob_.size()),
-                          static_cast<uint32_t>(size), static_cast<uint32_t>(raw.size())});
+      entries_.push_back({nullptr, static_cast<uint32_t>(blob_.size()), static_cast<uint32_t>(size),
+                          static_cast<uint32_t>(raw.size())});
       blob_.insert(blob_.end(), out.begin(), out.begin() + size);
     }
     for (size_t i = 0; i < entries_.size(); ++i) entries_[i].path = paths_[i].c_str();
   }
-  Table table() const { return Table(entries_.data(), entries_.size(), blob_.data(), blob_.size()); }
+  Table table() const {
+    return Table(entries_.data(), entries_.size(), blob_.data(), blob_.size());
+  }
 
  private:
   std::vector<std::string> paths_;
@@ -61,7 +63,8 @@ TEST(Resources, ResolvesWithFallbacksInOrder) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.uri_path);
     std::vector<std::string> log;
-    const auto r = resolve(t, request_key(c.uri_path), [&](const std::string& l) { log.push_back(l); });
+    const auto r =
+        resolve(t, request_key(c.uri_path), [&](const std::string& l) { log.push_back(l); });
     ASSERT_NE(r.entry, nullptr);
     EXPECT_EQ(r.path, c.answered_by);
     EXPECT_EQ(log.size(), c.fallbacks_logged);
@@ -97,10 +100,12 @@ TEST(Resources, ContentTypes) {
 
 TEST(Resources, PolicyListsTheChannelAndForbidsInlineScripts) {
   const std::string& csp = content_security_policy();
-  EXPECT_NE(csp.find("connect-src 'self' ipc: http://ipc.localhost blob: data: https://api.juxtra.app;"),
-            std::string::npos);
+  EXPECT_NE(
+      csp.find("connect-src 'self' ipc: http://ipc.localhost blob: data: https://api.juxtra.app;"),
+      std::string::npos);
   EXPECT_NE(csp.find("script-src 'self' 'wasm-unsafe-eval';"), std::string::npos);
-  EXPECT_NE(csp.find("img-src 'self' data: blob: https://*.googleusercontent.com;"), std::string::npos);
+  EXPECT_NE(csp.find("img-src 'self' data: blob: https://*.googleusercontent.com;"),
+            std::string::npos);
   EXPECT_EQ(csp.rfind("base-uri", 0), 0u);
 }
 

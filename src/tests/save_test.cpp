@@ -106,12 +106,16 @@ class SaveFlow : public ::testing::Test {
 };
 
 TEST_F(SaveFlow, WritesTheFileRemembersFolderAndAllowsReveal) {
-  dialog.answer = dir / "out/Vergleich \xE2\x80\x93 \xC3\x9C" "bersicht.pdf";
+  dialog.answer = dir /
+                  "out/Vergleich \xE2\x80\x93 \xC3\x9C"
+                  "bersicht.pdf";
   auto s = service();
   auto r = s.save_file(bytes("%PDF-1.7 body", "Vergleich%20%E2%80%93%20%C3%9Cbersicht.pdf"));
   ASSERT_TRUE(r.ok()) << *r.error;
   EXPECT_EQ(std::get<channel::Json>(r.value), *dialog.answer);
-  EXPECT_EQ(dialog.seen.suggested_name, "Vergleich \xE2\x80\x93 \xC3\x9C" "bersicht.pdf");
+  EXPECT_EQ(dialog.seen.suggested_name,
+            "Vergleich \xE2\x80\x93 \xC3\x9C"
+            "bersicht.pdf");
   EXPECT_EQ(dialog.seen.start_dir, dir / "Documents");
   EXPECT_EQ(slurp(*dialog.answer), "%PDF-1.7 body");
   EXPECT_EQ(read_prefs(env.prefs_path).last_save_dir, dir / "out");

@@ -95,6 +95,21 @@ class HostWindow(unittest.TestCase):
             if time.time() > deadline:
                 raise RuntimeError("file manager stand-in did not start")
             time.sleep(0.05)
+        # A stand-in default handler for web and mail addresses that records what it is given.
+        cls.opened_log = os.path.join(root, "opened.log")
+        recorder = os.path.join(root, "record-url.sh")
+        with open(recorder, "w") as f:
+            f.write(f"#!/bin/sh\nprintf '%s\\n' \"$1\" >> '{cls.opened_log}'\n")
+        os.chmod(recorder, 0o755)
+        apps = os.path.join(cls.data, "applications")
+        os.makedirs(apps)
+        with open(os.path.join(apps, "jx-recorder.desktop"), "w") as f:
+            f.write("[Desktop Entry]\nType=Application\nName=Recorder\n"
+                    f"Exec={recorder} %u\n"
+                    "MimeType=x-scheme-handler/http;x-scheme-handler/https;x-scheme-handler/mailto;\n")
+        with open(os.path.join(cls.config, "mimeapps.list"), "w") as f:
+            f.write("[Default Applications]\n" + "".join(
+                f"x-scheme-handler/{s}=jx-recorder.desktop\n" for s in ("http", "https", "mailto")))
         env = dict(os.environ, HOME=cls.home, XDG_CONFIG_HOME=cls.config, XDG_DATA_HOME=cls.data,
                    XDG_CACHE_HOME=os.path.join(root, "cache"), NO_AT_BRIDGE="1")
         cls.driver = Driver(EXE, env=env)
@@ -248,6 +263,37 @@ class HostWindow(unittest.TestCase):
         self.assertEqual(d.wait_for("return window.__saved"), {"ok": None})
         self.assertEqual(read(os.path.join(self.config, "org.juxtra.app", "prefs.json"), "r"), prefs)
         self.assertFalse(os.path.exists(os.path.join(self.home, "other.txt")))
+
+    def opened(self, count, timeout=10):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            if os.path.exists(self.opened_log):
+                lines = read(self.opened_log, "r").splitlines()
+                if len(lines) >= count:
+                    return lines
+            time.sleep(0.1)
+        return read(self.opened_log, "r").splitlines() if os.path.exists(self.opened_log) else []
+
+    def test_links_for_new_windows_open_in_the_system_handler(self):
+        d = self.driver
+        self.go_home()
+        d.run("document.body.insertAdjacentHTML('beforeend',"
+              " '<p><a id=\"ext\" target=\"_blank\" href=\"https://example.com/a?b=1\">ext</a>'"
+              " + ' <a id=\"same\" href=\"/csv/\">csv</a></p>');")
+        before = len(self.opened(0, timeout=0))
+        ext = d.cmd("POST", "/element", {"using": "css selector", "value": "#ext"})
+        d.cmd("POST", f"/element/{list(ext.values())[0]}/click", {})
+        self.assertEqual(self.opened(before + 1)[before:], ["https://example.com/a?b=1"])
+        self.assertEqual(d.run("return location.href"), "app://localhost/")
+
+        self.assertEqual(self.invoke("open_url", "{url: 'mailto:team@example.com'}"), {"ok": None})
+        self.assertEqual(self.opened(before + 2)[before + 1:], ["mailto:team@example.com"])
+
+        same = d.cmd("POST", "/element", {"using": "css selector", "value": "#same"})
+        d.cmd("POST", f"/element/{list(same.values())[0]}/click", {})
+        d.wait_for("return location.pathname === '/csv/'")
+        self.assertEqual(len(self.opened(0, timeout=0)), before + 2)
+        self.go_home()
 
     def test_convert_to_pdf_returns_pdf_bytes(self):
         docx = base64.b64encode(minimal_docx("Desktop conversion check")).decode()
