@@ -185,6 +185,9 @@ describe('navigation', () => {
 
     await load('/xx/pdf/');
     assert.equal(await heading(page), 'Page Not Found');
+    await load('/ar/no-such-page/');
+    assert.equal(await heading(page), 'Page Not Found');
+    assert.equal(await rootAttr(page, 'dir'), 'rtl');
   });
 
   it('opens website pages in the system browser and stays on the tool (desktop)', async () => {
