@@ -198,8 +198,7 @@ Result ConvertService::convert_to_pdf(const channel::Input& input) {
 }
 
 std::optional<std::string> ConvertService::attempt(const Converter& c, const std::string& work,
-                                                   const std::string& input, const std::string& ext,
-                                                   channel::Bytes* pdf) {
+                                                   const std::string& input, channel::Bytes* pdf) {
   const fs::path dir = work;
   if (c.kind != Kind::kLibreOffice) {
     const fs::path out_pdf = dir / "out.pdf";
@@ -231,7 +230,6 @@ std::optional<std::string> ConvertService::attempt(const Converter& c, const std
   }
   if (auto err = run_with_limit(spec, c.label, env_.limit)) return err;
   const fs::path produced = out / "input.pdf";
-  (void)ext;
   if (!is_file(produced)) return std::string("LibreOffice could not open this file");
   return read_pdf(produced, c.label, pdf);
 }
@@ -279,7 +277,7 @@ Result ConvertService::convert(const std::string& file_name, const channel::Byte
   std::vector<std::string> messages;
   for (const auto& c : usable) {
     channel::Bytes pdf;
-    auto err = attempt(c, work.string(), input.string(), ext, &pdf);
+    auto err = attempt(c, work.string(), input.string(), &pdf);
     if (!err) return Result::bytes(std::move(pdf));
     messages.push_back(*err);
   }

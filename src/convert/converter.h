@@ -63,8 +63,7 @@ class ConvertService {
 
  private:
   std::optional<std::string> attempt(const Converter& c, const std::string& work,
-                                     const std::string& input, const std::string& ext,
-                                     channel::Bytes* pdf);
+                                     const std::string& input, channel::Bytes* pdf);
   ConvertEnv env_;
   std::once_flag detected_once_;
   std::vector<Converter> detected_;

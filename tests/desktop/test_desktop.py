@@ -1,7 +1,7 @@
 """End-to-end tests of the Juxtra host executable, driven through WebKitWebDriver.
 
 Run through tests/desktop/run.sh (Xvfb + a private session bus). Environment:
-JUXTRA_EXE (the built host), JUXTRA_VIEW_ROOT (the front-end folder compiled into it).
+JUXTRA_EXE (the built host).
 """
 import base64
 import io
@@ -18,7 +18,6 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from webdriver import Driver  # noqa: E402
 
 EXE = os.environ["JUXTRA_EXE"]
-VIEW = os.environ["JUXTRA_VIEW_ROOT"]
 SHOTS = os.environ.get("JUXTRA_SHOTS", tempfile.gettempdir())
 
 CSP = (
@@ -79,7 +78,7 @@ def minimal_docx(text):
 class HostWindow(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.tmp = tempfile.TemporaryDirectory(prefix="jx-desktop-")
+        cls.tmp = tempfile.TemporaryDirectory(prefix="jx-desktop-", ignore_cleanup_errors=True)
         root = cls.tmp.name
         cls.home = os.path.join(root, "home")
         cls.config = os.path.join(root, "config")
@@ -186,15 +185,15 @@ class HostWindow(unittest.TestCase):
 
     def test_routes_and_fallback_to_index(self):
         d = self.driver
-        index = read(os.path.join(VIEW, "index.html"), "r")
-        excel = read(os.path.join(VIEW, "excel", "index.html"), "r")
         fetched = d.run_async(
             "const get = async (p) => { const r = await fetch(p); return [r.status, r.headers.get('content-type'), await r.text()]; };"
-            "return [await get('/excel/'), await get('/no-such-tool/'), await get('/')];")["ok"]
-        self.assertEqual(fetched[0], [200, "text/html; charset=utf-8", excel])
-        self.assertEqual(fetched[1][2], index)
-        self.assertEqual(fetched[2][2], index)
-        self.assertNotEqual(excel, index)
+            "return Promise.all(['/excel/', '/excel/index.html', '/no-such-tool/', '/index.html', '/']"
+            ".map(get));")["ok"]
+        excel, excel_file, unknown, index, root = fetched
+        self.assertEqual(excel, [200, "text/html; charset=utf-8", excel_file[2]])
+        self.assertNotEqual(excel[2], index[2])
+        self.assertEqual(unknown, [200, "text/html; charset=utf-8", index[2]])
+        self.assertEqual(root[2], index[2])
 
         d.navigate("app://localhost/excel/")
         d.wait_for("return document.readyState === 'complete'")
@@ -309,6 +308,56 @@ class HostWindow(unittest.TestCase):
         self.assertGreater(reply["ok"]["length"], 500)
         work = os.path.join(self.data, "org.juxtra.app", "convert")
         self.assertEqual(os.listdir(work) if os.path.isdir(work) else [], [])
+
+
+def process_gone(pid):
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return ") Z" in f.read()
+    except OSError:
+        return True
+
+
+class HostExit(unittest.TestCase):
+    """The host leaves no converter behind when its window closes."""
+
+    def test_closing_the_window_ends_a_running_conversion(self):
+        with tempfile.TemporaryDirectory(prefix="jx-exit-", ignore_cleanup_errors=True) as root:
+            # A stand-in "soffice" first on PATH that starts a helper and then hangs.
+            bin_dir = os.path.join(root, "bin")
+            os.makedirs(bin_dir)
+            pids = os.path.join(root, "pids")
+            with open(os.path.join(bin_dir, "soffice"), "w") as f:
+                f.write(f"#!/bin/sh\nsleep 300 &\necho \"$$ $! $PPID\" > '{pids}'\nwait\n")
+            os.chmod(os.path.join(bin_dir, "soffice"), 0o755)
+            env = dict(os.environ, PATH=bin_dir + ":" + os.environ["PATH"], NO_AT_BRIDGE="1",
+                       HOME=root, XDG_CONFIG_HOME=f"{root}/config", XDG_DATA_HOME=f"{root}/data",
+                       XDG_CACHE_HOME=f"{root}/cache")
+            driver = Driver(EXE, env=env)
+            try:
+                driver.wait_for("return document.readyState === 'complete'")
+                driver.run("window.__JUXTRA_HOST__.invoke('convert_to_pdf', new Uint8Array([1]),"
+                           " {'x-file-name': 'a.docx'}).catch(() => {});")
+                deadline = time.time() + 20
+                while not os.path.exists(pids) and time.time() < deadline:
+                    time.sleep(0.1)
+                converter, helper, host = map(int, read(pids, "r").split())
+                self.assertFalse(process_gone(helper))
+                driver.cmd("DELETE", "/window")
+                deadline = time.time() + 10
+                while time.time() < deadline and not (process_gone(host) and process_gone(helper)):
+                    time.sleep(0.1)
+                self.assertTrue(process_gone(host), "the host did not end")
+                self.assertTrue(process_gone(converter), "the converter survived the host")
+                self.assertTrue(process_gone(helper), "the converter's helper survived the host")
+            finally:
+                driver.quit()
+
+    def test_no_display_ends_with_a_message(self):
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        r = subprocess.run([EXE], env=env, capture_output=True, text=True, timeout=30)
+        self.assertNotEqual(r.returncode, 0)
+        self.assertIn("failed to start the event loop", r.stderr)
 
 
 if __name__ == "__main__":
