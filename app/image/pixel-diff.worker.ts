@@ -1,0 +1,11 @@
+// Module worker for the pixel difference: one request record in
+// ({type: 'compare' | 'areas' | 'crops', original, modified, options}), one reply
+// record out ({type, payload} or {type: 'error', message}). Pixel buffers of the
+// reply are transferred, not copied.
+
+import { answerPixelRequest, transferablesOf } from './pixel-engine';
+
+self.onmessage = async (event: MessageEvent<unknown>) => {
+  const reply = await answerPixelRequest(event.data);
+  self.postMessage(reply, { transfer: transferablesOf(reply) });
+};

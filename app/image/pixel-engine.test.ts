@@ -1,0 +1,275 @@
+import { describe, expect, it } from 'vitest';
+import table from '../../engine/image/tests/pixel_cases.json';
+import {
+  answerPixelRequest,
+  loadPixelEngine,
+  transferablesOf,
+  type ChangedArea,
+  type PixelOptions,
+  type RgbaPicture,
+} from './pixel-engine';
+
+type Rgba = [number, number, number, number];
+type Quad = [number, number, number, number];
+
+interface PictureSpec {
+  size: [number, number];
+  fill: Rgba;
+  rects?: [number, number, number, number, Rgba][];
+}
+
+interface AreaSpec {
+  box: Quad;
+  pixels: number;
+  changed?: number;
+}
+
+interface PixelCase {
+  name: string;
+  original: PictureSpec;
+  modified: PictureSpec;
+  options: PixelOptions;
+  expect: {
+    misMatchPercentage?: number;
+    changedPixels?: number;
+    isSameDimensions?: boolean;
+    dimensionDifference?: [number, number];
+    diffBounds?: Quad;
+    diffSize?: [number, number];
+    differ?: string;
+    similar?: string;
+    diffPixels?: [number, number, Rgba][];
+    areas?: AreaSpec[];
+    foundAreas?: AreaSpec[];
+    crops?: { box: Quad; size: [number, number] }[];
+    crops1?: { box: Quad; size: [number, number] }[];
+  };
+}
+
+const cases = (table as unknown as { cases: PixelCase[] }).cases;
+
+function picture(spec: PictureSpec): RgbaPicture {
+  const [width, height] = spec.size;
+  const data = new Uint8Array(width * height * 4);
+  const paint = (x0: number, y0: number, w: number, h: number, c: Rgba) => {
+    for (let y = Math.max(0, y0); y < Math.min(height, y0 + h); y++) {
+      for (let x = Math.max(0, x0); x < Math.min(width, x0 + w); x++)
+        data.set(c, (y * width + x) * 4);
+    }
+  };
+  paint(0, 0, width, height, spec.fill);
+  for (const [x, y, w, h, c] of spec.rects ?? []) paint(x, y, w, h, c);
+  return { width, height, data };
+}
+
+const quad = (b: { left: number; top: number; right: number; bottom: number }): Quad => [
+  b.left,
+  b.top,
+  b.right,
+  b.bottom,
+];
+
+function expectAreas(areas: ChangedArea[], expected: AreaSpec[]) {
+  expect(areas.map((a) => ({ box: quad(a.box), pixels: a.pixels }))).toEqual(
+    expected.map((a) => ({ box: a.box, pixels: a.pixels })),
+  );
+  expected.forEach((a, i) => {
+    if (a.changed !== undefined) expect(areas[i].changed).toBeCloseTo(a.changed, 12);
+  });
+}
+
+describe('pixel engine (WebAssembly) on the shared case table', () => {
+  it.each(cases.map((c) => [c.name, c] as const))('%s', async (_name, c) => {
+    const engine = await loadPixelEngine();
+    const original = picture(c.original);
+    const modified = picture(c.modified);
+    const e = c.expect;
+    const r = engine.diff(original, modified, c.options);
+
+    if (e.misMatchPercentage !== undefined) expect(r.misMatchPercentage).toBe(e.misMatchPercentage);
+    if (e.changedPixels !== undefined) expect(r.changedPixels).toBe(e.changedPixels);
+    if (e.isSameDimensions !== undefined) expect(r.isSameDimensions).toBe(e.isSameDimensions);
+    if (e.dimensionDifference) {
+      expect([r.dimensionDifference.width, r.dimensionDifference.height]).toEqual(
+        e.dimensionDifference,
+      );
+    }
+    if (e.diffBounds) expect(quad(r.diffBounds)).toEqual(e.diffBounds);
+    if (e.diffSize) expect([r.diff?.width, r.diff?.height]).toEqual(e.diffSize);
+    const shown = engine.similarity(r.misMatchPercentage);
+    if (e.differ) expect(shown.differ).toBe(e.differ);
+    if (e.similar) expect(shown.similar).toBe(e.similar);
+    for (const [x, y, rgba] of e.diffPixels ?? []) {
+      const at = (y * r.diff!.width + x) * 4;
+      expect([...r.diff!.data.subarray(at, at + 4)], `diff pixel ${x},${y}`).toEqual(rgba);
+    }
+    if (e.areas) expectAreas(r.areas, e.areas);
+    if (e.foundAreas) {
+      const found = engine.findAreas(original, modified, c.options);
+      expect([found.width, found.height]).toEqual(c.original.size);
+      expectAreas(found.areas, e.foundAreas);
+    }
+    for (const [key, count] of [
+      ['crops', 6],
+      ['crops1', 1],
+    ] as const) {
+      const expected = e[key];
+      if (!expected) continue;
+      const crops = engine.areaCrops(original, modified, c.options, count);
+      expect(
+        crops.map((k) => ({ box: quad(k.box), size: [k.original.width, k.original.height] })),
+      ).toEqual(expected);
+      for (const k of crops) {
+        expect(k.original.data.length).toBe(k.original.width * k.original.height * 4);
+        expect(k.modified.data.length).toBe(k.original.data.length);
+      }
+    }
+  });
+});
+
+describe('pixel worker replies', () => {
+  const white = (width: number, height: number): RgbaPicture => ({
+    width,
+    height,
+    data: new Uint8Array(width * height * 4).fill(255),
+  });
+
+  it('answers a compare request with the figures, the areas and a transferable image', async () => {
+    const modified = white(16, 16);
+    (modified.data as Uint8Array).fill(0, 0, 16 * 4 * 4); // four black rows
+    const reply = await answerPixelRequest({ type: 'compare', original: white(16, 16), modified });
+    expect(reply.type).toBe('compare');
+    if (reply.type !== 'compare') return;
+    expect(reply.payload.misMatchPercentage).toBe(25);
+    expect(reply.payload.areas).toHaveLength(1);
+    expect(reply.payload.diff?.data.length).toBe(16 * 16 * 4);
+    expect(transferablesOf(reply)).toEqual([reply.payload.diff!.data.buffer]);
+  });
+
+  it('skips the difference image when asked', async () => {
+    const reply = await answerPixelRequest({
+      type: 'compare',
+      original: white(4, 4),
+      modified: white(4, 4),
+      image: false,
+    });
+    expect(reply.type === 'compare' && reply.payload.diff).toBeUndefined();
+  });
+
+  it('accepts ImageData-like clamped arrays and ArrayBuffers', async () => {
+    const a = white(3, 2);
+    const reply = await answerPixelRequest({
+      type: 'areas',
+      original: { ...a, data: new Uint8ClampedArray(a.data as Uint8Array) },
+      modified: { ...a, data: (a.data as Uint8Array).buffer },
+    });
+    expect(reply).toEqual({ type: 'areas', payload: { width: 3, height: 2, areas: [] } });
+  });
+
+  const bad: [string, unknown, string][] = [
+    [
+      'zero-size pictures',
+      {
+        type: 'compare',
+        original: { width: 0, height: 0, data: new Uint8Array(0) },
+        modified: white(2, 2),
+      },
+      'The original picture has no pixels.',
+    ],
+    [
+      'an empty buffer with a claimed size',
+      {
+        type: 'compare',
+        original: white(2, 2),
+        modified: { width: 2, height: 2, data: new Uint8Array(0) },
+      },
+      'The modified picture has no pixel data.',
+    ],
+    [
+      'a buffer shorter than its size',
+      {
+        type: 'compare',
+        original: white(2, 2),
+        modified: { width: 3, height: 3, data: new Uint8Array(16) },
+      },
+      'The modified picture should hold 36 bytes of RGBA pixels but holds 16.',
+    ],
+    [
+      'a huge claimed size',
+      {
+        type: 'areas',
+        original: { width: 1e9, height: 1e9, data: new Uint8Array(16) },
+        modified: white(2, 2),
+      },
+      'The original picture is too large.',
+    ],
+    [
+      'a size that is not a number',
+      {
+        type: 'crops',
+        original: { width: '2', height: 2, data: new Uint8Array(16) },
+        modified: white(2, 2),
+      },
+      'The original picture has no pixels.',
+    ],
+    [
+      'pixels that are not bytes',
+      {
+        type: 'compare',
+        original: { width: 1, height: 1, data: [1, 2, 3, 4] },
+        modified: white(1, 1),
+      },
+      'The original picture has no RGBA bytes.',
+    ],
+    ['no pictures', { type: 'compare' }, 'The original picture is missing.'],
+    [
+      'an unknown option',
+      {
+        type: 'compare',
+        original: white(1, 1),
+        modified: white(1, 1),
+        options: { colour: '#fff' },
+      },
+      'unknown option "colour"',
+    ],
+    [
+      'a bad option value',
+      {
+        type: 'compare',
+        original: white(1, 1),
+        modified: white(1, 1),
+        options: { diffType: 'wavy' },
+      },
+      'diffType must be one of movement, flat, flatDifferenceIntensity, movementDifferenceIntensity, diffOnly',
+    ],
+    [
+      'too many ignore regions',
+      {
+        type: 'compare',
+        original: white(1, 1),
+        modified: white(1, 1),
+        options: { ignoreRegions: Array(6).fill({ left: 0, top: 0, right: 1, bottom: 1 }) },
+      },
+      'At most 5 ignoreRegions are allowed.',
+    ],
+    [
+      'an unknown request',
+      { type: 'paint', original: white(1, 1), modified: white(1, 1) },
+      'pixel diff: unknown request type paint',
+    ],
+    ['no record', 42, 'pixel diff: the request must be a record {type, original, modified}'],
+  ];
+
+  it.each(bad)('%s gives an error reply', async (_name, request, message) => {
+    expect(await answerPixelRequest(request)).toEqual({ type: 'error', message });
+  });
+
+  it('keeps working after error replies', async () => {
+    const reply = await answerPixelRequest({
+      type: 'compare',
+      original: white(2, 2),
+      modified: white(2, 2),
+    });
+    expect(reply.type === 'compare' && reply.payload.misMatchPercentage).toBe(0);
+  });
+});
