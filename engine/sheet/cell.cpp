@@ -126,14 +126,14 @@ std::string numberTokenText(std::string_view token) {
   if (std::isinf(value) || value == 0 || nl > 400 || nl < -400) return numberText(value);
   const int n = static_cast<int>(nl);
   // Longer tokens: the shortest rounding that reads back as the same number.
-  for (std::size_t p = 15; p < digits.size() && p <= 17; ++p) {
+  if (digits.size() > 17) return numberText(value);
+  for (std::size_t p = 15; p < digits.size(); ++p) {
     int rn = n;
     std::string r = roundDigits(digits, p, rn);
     std::string probe = (negative ? "-0." : "0.") + r + "e" + std::to_string(rn);
     if (std::strtod(probe.c_str(), nullptr) == value) return formatDigits(negative, r, rn);
   }
-  if (digits.size() <= 17) return formatDigits(negative, digits, n);
-  return numberText(value);
+  return formatDigits(negative, digits, n);
 }
 
 std::string cellText(const Cell& cell) {

@@ -141,7 +141,12 @@ DiffTable buildDiffTable(const Alignment& al, const DisplayFlags& flags) {
     colActive[c] = al.columnKey[c] || kind[c] != ColumnKind::Both || renamed[c] ||
                    columnChanged[c] || (anyInserted && al.columns[c].r >= 0);
   }
-  const std::vector<int> keptR = keptRows(rowActive, flags.showUnchangedRows);
+  // With nothing active there is nothing to show around: no gap row either.
+  const bool anyRowActive =
+      std::find(rowActive.begin(), rowActive.end(), 1) != rowActive.end();
+  const std::vector<int> keptR = flags.showUnchangedRows || anyRowActive
+                                     ? keptRows(rowActive, flags.showUnchangedRows)
+                                     : std::vector<int>();
   const std::vector<int> keptC =
       keptColumns(colActive, flags.showUnchangedColumns || anyColumnMoved);
   for (int c : keptC) t.columns.push_back(c < 0 ? ColumnKind::Gap : kind[c]);
@@ -155,6 +160,7 @@ DiffTable buildDiffTable(const Alignment& al, const DisplayFlags& flags) {
     return row;
   };
   const std::string_view dots = "...";
+  const std::string_view separator = t.own(t.separator);
 
   {
     DiffRow& row = addRow(RowKind::ColumnNumbers, "@:@", "");
@@ -195,7 +201,7 @@ DiffTable buildDiffTable(const Alignment& al, const DisplayFlags& flags) {
         act = ":";
         break;
       case Action::Changed:
-        act = t.separator;
+        act = separator;
         break;
       case Action::Plus:
         act = "+";

@@ -1,0 +1,80 @@
+#include "cell_compare.h"
+
+#include <gtest/gtest.h>
+
+#include "cell.h"
+
+namespace jx::sheet {
+namespace {
+
+TEST(NumberText, WrittenTheWayJavaScriptWritesNumbers) {
+  const std::vector<std::pair<double, std::string>> cases = {
+      {0, "0"},
+      {-0.0, "0"},
+      {1, "1"},
+      {-12.5, "-12.5"},
+      {0.1, "0.1"},
+      {0.1 + 0.2, "0.30000000000000004"},
+      {1e21, "1e+21"},
+      {1e20, "100000000000000000000"},
+      {1e-7, "1e-7"},
+      {0.000001, "0.000001"},
+      {5e-324, "5e-324"},
+      {1.7976931348623157e308, "1.7976931348623157e+308"},
+      {123456789012345678.0, "123456789012345680"},
+  };
+  for (const auto& [v, text] : cases) EXPECT_EQ(numberText(v), text) << text;
+}
+
+TEST(NumberText, JsonTokensKeepTheirValueNotTheirSpelling) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"1.50", "1.5"},       {"1e2", "100"},
+      {"-0", "0"},           {"0.10000000000000001", "0.1"},
+      {"1E-7", "1e-7"},      {"12345678901234567890", "12345678901234567000"},
+      {"1e400", "Infinity"},
+  };
+  for (const auto& [token, text] : cases) EXPECT_EQ(numberTokenText(token), text) << token;
+}
+
+TEST(CellText, BooleansAndMissingCells) {
+  EXPECT_EQ(cellText(Cell{true}), "true");
+  EXPECT_EQ(cellText(Cell{false}), "false");
+  EXPECT_EQ(cellText(Cell{}), "");
+  EXPECT_EQ(cellText(Cell{std::string("x")}), "x");
+}
+
+TEST(CellsEqual, OptionsApplyOnlyWhereAsked) {
+  struct Case {
+    std::string x, y;
+    bool ignoreCase, ignoreWhitespace, equal;
+  };
+  const std::vector<Case> cases = {
+      {"ABC", "abc", false, false, false},    {"ABC", "abc", true, false, true},
+      {"ÉCOLE", "école", true, false, true},  {"İ", "i\xCC\x87", true, false, true},
+      {" a\t", "a", false, true, true},       {"\r\na\x0b", "a", false, true, true},
+      {"a  b", "a b", false, true, false},    {" A ", "a", true, true, true},
+      {"a\xC2\xA0", "a", false, true, false},  // no-break space is not trimmed
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(cellsEqual(c.x, c.y, {c.ignoreCase, c.ignoreWhitespace}), c.equal) << c.x;
+  }
+}
+
+TEST(UpdateSeparator, GrowsPastEveryArrowInTheTables) {
+  auto grid = [](std::string cell) { return Grid::fromTable({{Cell{cell}}}); };
+  EXPECT_EQ(updateSeparator(grid("a"), grid("b")), "->");
+  EXPECT_EQ(updateSeparator(grid("a->b"), grid("b")), "-->");
+  EXPECT_EQ(updateSeparator(grid("x"), grid("a--->b")), "---->");
+  EXPECT_EQ(updateSeparator(grid("a- >"), grid(">")), "->");
+}
+
+TEST(ChangedValue, MissingIsNullAndNullLikeTextsGetAnUnderscore) {
+  EXPECT_EQ(changedValue(false, ""), "NULL");
+  EXPECT_EQ(changedValue(true, "NULL"), "_NULL");
+  EXPECT_EQ(changedValue(true, "__NULL"), "___NULL");
+  EXPECT_EQ(changedValue(true, "NULLx"), "NULLx");
+  EXPECT_EQ(changedValue(true, ""), "");
+}
+
+}  // namespace
+}  // namespace jx::sheet

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "json_text.h"
+#include "table_worker.h"
+
+namespace jx::sheet {
+namespace {
+
+using nlohmann::json;
+
+TEST(Requests, MalformedRequestsAreErrorReplies) {
+  struct Case {
+    std::string request, error;
+  };
+  const std::vector<Case> cases = {
+      {"", "invalid JSON: empty request"},
+      {"[1]", "the request must be a JSON object"},
+      {"{\"type\":\"diff\",\"original\":[[1]", "invalid JSON: expected ',' or ']' at offset 30"},
+      {"{\"type\":\"frobnicate\"}", "unknown request type: frobnicate"},
+      {"{\"original\":[],\"modified\":[]}", "the request has no type"},
+      {"{\"type\":\"diff\",\"original\":[],\"modified\":[]} x",
+       "invalid JSON: unexpected text after the request at offset 44"},
+      {"{\"type\":\"diff\",\"original\":{},\"modified\":[]}",
+       "original and modified must be arrays"},
+  };
+  for (const Case& c : cases) {
+    TableWorker w;
+    const json reply = json::parse(w.handleJson(c.request));
+    EXPECT_EQ(reply["t"], "e") << c.request;
+    EXPECT_EQ(reply["d"], c.error) << c.request;
+  }
+}
+
+TEST(Requests, FlagsFollowJavaScriptTruthiness) {
+  ParsedRequest r;
+  std::string error;
+  ASSERT_TRUE(parseRequest(
+      R"({"type":"render","flags":{"always_show_header":0,"ignore_case":"yes",)"
+      R"("ignore_whitespace":null,"show_unchanged":[],"show_unchanged_columns":1,"other":{"a":[1,{"b":2}]}}})",
+      r, error))
+      << error;
+  EXPECT_FALSE(r.flags.showHeaders);
+  EXPECT_TRUE(r.flags.ignoreCase);
+  EXPECT_FALSE(r.flags.ignoreWhitespace);
+  EXPECT_TRUE(r.flags.showUnchangedRows);
+  EXPECT_TRUE(r.flags.showUnchangedColumns);
+}
+
+TEST(Requests, MissingFlagsUseTheDefaults) {
+  ParsedRequest r;
+  std::string error;
+  ASSERT_TRUE(parseRequest(R"({"type":"render"})", r, error));
+  EXPECT_TRUE(r.flags.showHeaders);
+  EXPECT_FALSE(r.flags.ignoreCase || r.flags.ignoreWhitespace || r.flags.showUnchangedRows);
+}
+
+TEST(JsonText, EscapesAndLoneSurrogatesRoundTrip) {
+  JsonReader in(R"("a\"b\\c\n\u00e9\ud83d\ude00\udc00")");
+  std::string s;
+  ASSERT_TRUE(in.readString(s));
+  std::string out;
+  appendJsonString(out, s);
+  EXPECT_EQ(out, "\"a\\\"b\\\\c\\n\xC3\xA9\xF0\x9F\x98\x80\\udc00\"");
+}
+
+TEST(JsonText, InvalidUtf8IsReplacedInReplies) {
+  std::string out;
+  appendJsonString(out, std::string("a\xFF\xC3", 3));
+  EXPECT_EQ(out, "\"a\\ufffd\\ufffd\"");
+  EXPECT_NO_THROW(json::parse(out));
+}
+
+TEST(JsonText, DeepNestingInUnknownFieldsIsSkipped) {
+  std::string deep(100000, '[');
+  deep += std::string(100000, ']');
+  TableWorker w;
+  const json reply = json::parse(w.handleJson("{\"x\":" + deep + ",\"type\":\"render\"}"));
+  EXPECT_EQ(reply["d"], "original and modified must be arrays");
+}
+
+TEST(Worker, RenderReusesTheAlignmentAndADiffReplacesIt) {
+  TableWorker w;
+  DisplayFlags f;
+  f.showUnchangedRows = true;
+  TableReply first = w.diff(Table{{Cell{"k"}}, {Cell{"a"}}}, Table{{Cell{"k"}}, {Cell{"b"}}}, f);
+  ASSERT_TRUE(first.ok);
+  TableReply again = w.render(f);
+  ASSERT_TRUE(again.ok);
+  EXPECT_EQ(outputRows(again.table), outputRows(first.table));
+  w.diff(Table{{Cell{"k"}}}, Table{{Cell{"k"}}}, f);
+  EXPECT_EQ(w.render(f).table.rows.size(), 2u);
+}
+
+}  // namespace
+}  // namespace jx::sheet
