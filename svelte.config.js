@@ -31,7 +31,18 @@ const config = {
     // Absolute asset paths: the start-up script is moved into an external file after the build,
     // where relative imports would resolve against the script's own address.
     paths: { relative: false },
-    prerender: { entries, handleHttpError: 'fail', handleMissingId: 'ignore' },
+    prerender: {
+      entries,
+      // Links to the product's website (pricing, blog, ...) are not part of this build; the
+      // navigation guard opens them in the system browser. Any other broken link fails the build.
+      handleHttpError: ({ path, status, message }) => {
+        const bare = path.replace(/^\/(ar|de|es|fr|id|it|ja|ko|pt)(?=\/)/, '');
+        const inView = TOOL_PATHS.includes(bare) || bare.startsWith('/account/');
+        if (status === 404 && !inView && !bare.startsWith('/_app/')) return;
+        throw new Error(message);
+      },
+      handleMissingId: 'ignore',
+    },
     output: { preloadStrategy: 'modulepreload' },
     version: { pollInterval: 0 },
   },
