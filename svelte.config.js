@@ -5,6 +5,12 @@ import { LOCALES } from './app/shell/locales.js';
 const TOOL_PATHS = ['/', '/csv/', '/excel/', '/pdf/', '/image/'];
 const OTHER_PATHS = ['/account/', '/account/login/'];
 
+const LOCALE_PREFIX = new RegExp(
+  `^/(${LOCALES.filter((l) => l.code !== 'en')
+    .map((l) => l.code)
+    .join('|')})(?=/)`,
+);
+
 // Every route is pre-rendered once per locale: "/pdf/", "/de/pdf/", ...
 const entries = [...TOOL_PATHS, ...OTHER_PATHS].flatMap((path) =>
   LOCALES.map(({ code }) => (code === 'en' ? path : `/${code}${path}`)),
@@ -36,7 +42,7 @@ const config = {
       // Links to the product's website (pricing, blog, ...) are not part of this build; the
       // navigation guard opens them in the system browser. Any other broken link fails the build.
       handleHttpError: ({ path, status, message }) => {
-        const bare = path.replace(/^\/(ar|de|es|fr|id|it|ja|ko|pt)(?=\/)/, '');
+        const bare = path.replace(LOCALE_PREFIX, '');
         const inView = TOOL_PATHS.includes(bare) || bare.startsWith('/account/');
         if (status === 404 && !inView && !bare.startsWith('/_app/')) return;
         throw new Error(message);
