@@ -146,6 +146,18 @@ describe('pixel worker replies', () => {
     expect(transferablesOf(reply)).toEqual([reply.payload.diff!.data.buffer]);
   });
 
+  it('copies the difference image into a given buffer of the right length', async () => {
+    const engine = await loadPixelEngine();
+    const target = new Uint8Array(2 * 2 * 4);
+    const r = engine.diff(white(2, 2), white(2, 2), { transparency: 0 }, true, target);
+    expect(r.diff?.data).toBe(target);
+    expect([...target]).toEqual(Array(4).fill([255, 255, 255, 0]).flat());
+    const wrongLength = new Uint8Array(3);
+    expect(engine.diff(white(2, 2), white(2, 2), {}, true, wrongLength).diff?.data).not.toBe(
+      wrongLength,
+    );
+  });
+
   it('skips the difference image when asked', async () => {
     const reply = await answerPixelRequest({
       type: 'compare',

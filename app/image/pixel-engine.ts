@@ -69,12 +69,17 @@ export interface AreaCrop {
 }
 
 export interface PixelEngine {
-  /** Compares two pictures; with `image` false the difference image is not painted. */
+  /**
+   * Compares two pictures; with `image` false the difference image is not painted.
+   * The difference image is copied into `target` when it has the right length
+   * (reusing one buffer across runs), else into a new array.
+   */
   diff(
     original: RgbaPicture,
     modified: RgbaPicture,
     options?: PixelOptions,
     image?: boolean,
+    target?: Uint8Array,
   ): PixelDiffResult;
   findAreas(original: RgbaPicture, modified: RgbaPicture, options?: PixelOptions): AreaSearchResult;
   areaCrops(
@@ -174,11 +179,11 @@ function wrap(module: PixelEngineModule): PixelEngine {
   }
 
   return {
-    diff(original, modified, options, image = true) {
+    diff(original, modified, options, image = true, target) {
       const started = performance.now();
       const r = unwrap(
-        withBuffers(original, modified, (a, b) =>
-          module.diff(
+        withBuffers(original, modified, (a, b) => {
+          const result = module.diff(
             a,
             size(original.width),
             size(original.height),
@@ -187,8 +192,17 @@ function wrap(module: PixelEngineModule): PixelEngine {
             size(modified.height),
             options,
             image,
-          ),
-        ),
+          );
+          // The image is a view into engine memory: copy it before anything else runs.
+          if (result.ok && result.diff) {
+            const view = result.diff.data;
+            const copy =
+              target && target.length === view.length ? target : new Uint8Array(view.length);
+            copy.set(view);
+            result.diff = { ...result.diff, data: copy };
+          }
+          return result;
+        }),
       );
       return {
         misMatchPercentage: r.misMatchPercentage,

@@ -64,7 +64,10 @@ void countCells(const PixelsView& ov, const PixelsView& mv, const Options& optio
         std::uint64_t sum = 0;
         int minX = end, maxX = -1;
         for (; x < end; ++x) {
-          if (std::memcmp(orow + x * 4, mrow + x * 4, 4) == 0) continue;
+          std::uint32_t ov, mv;
+          std::memcpy(&ov, orow + x * 4, 4);
+          std::memcpy(&mv, mrow + x * 4, 4);
+          if (ov == mv) continue;
           const int kept = keptValue(orow + x * 4, mrow + x * 4, measure);
           if (kept == 0) continue;
           ++count;

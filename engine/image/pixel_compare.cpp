@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -31,10 +32,11 @@ struct Paint {
 };
 
 inline void putOriginal(std::uint8_t* out, const std::uint8_t* o, const Paint& paint) {
-  out[0] = o[0];
-  out[1] = o[1];
-  out[2] = o[2];
-  out[3] = paint.alpha[o[3]];
+  // Whole-pixel load and store: the colour bytes as they are, alpha scaled.
+  static_assert(std::endian::native == std::endian::little);
+  std::uint32_t v = load(o);
+  v = (v & 0x00ffffffu) | (std::uint32_t{paint.alpha[v >> 24]} << 24);
+  std::memcpy(out, &v, 4);
 }
 
 inline void putGrey(std::uint8_t* out, const std::uint8_t* m, const Paint& paint) {

@@ -30,6 +30,7 @@ export type EngineDiff =
       isSameDimensions: boolean;
       dimensionDifference: { width: number; height: number };
       diffBounds: EngineBox;
+      /** data is a view into engine memory, valid until the next call: copy it out at once. */
       diff?: EnginePicture;
       areas: EngineArea[];
     }

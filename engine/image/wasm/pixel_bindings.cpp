@@ -152,14 +152,20 @@ val pictureValue(const Picture& p) {
   return out;
 }
 
+// The last difference image stays in engine memory; JS copies it out of the view.
+Picture& lastDiff() {
+  static Picture picture;
+  return picture;
+}
+
 val diff(const PixelBuffer& original, double ow, double oh, const PixelBuffer& modified, double mw,
          double mh, val optionsValue, bool withImage) {
   Options options;
   if (std::string error = readOptions(optionsValue, options); !error.empty()) return failure(error);
-  const Outcome<PixelDiff> run = runPixelDiff(original.as(ow, oh), modified.as(mw, mh), options,
-                                              withImage ? DiffImage::kPaint : DiffImage::kSkip);
+  Outcome<PixelDiff> run = runPixelDiff(original.as(ow, oh), modified.as(mw, mh), options,
+                                        withImage ? DiffImage::kPaint : DiffImage::kSkip);
   if (!run.ok()) return failure(run.error);
-  const CompareResult& c = run.value.comparison;
+  CompareResult& c = run.value.comparison;
   val out = val::object();
   out.set("ok", true);
   out.set("misMatchPercentage", c.misMatchPercentage);
@@ -176,7 +182,17 @@ val diff(const PixelBuffer& original, double ow, double oh, const PixelBuffer& m
   bounds.set("right", static_cast<double>(c.diffBounds.right));
   bounds.set("bottom", static_cast<double>(c.diffBounds.bottom));
   out.set("diffBounds", bounds);
-  if (withImage) out.set("diff", pictureValue(c.diff));
+  if (withImage) {
+    Picture& kept = lastDiff();
+    kept = std::move(c.diff);
+    val image = val::object();
+    image.set("width", kept.width);
+    image.set("height", kept.height);
+    image.set("data", val(emscripten::typed_memory_view(kept.rgba.size(), kept.rgba.data())));
+    out.set("diff", image);
+  } else {
+    lastDiff() = Picture{};
+  }
   out.set("areas", areasValue(run.value.areas));
   return out;
 }
