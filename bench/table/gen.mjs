@@ -19,10 +19,39 @@ function rand() {
 }
 const pick = (xs) => xs[Math.floor(rand() * xs.length)];
 const cities = Array.from({ length: 60 }, (_, i) => `City ${i}`);
-const words = ['alpha', 'beta', 'gamma', 'delta', 'omega', 'sigma', 'kappa', 'theta', 'zeta', 'eta'];
+const words = [
+  'alpha',
+  'beta',
+  'gamma',
+  'delta',
+  'omega',
+  'sigma',
+  'kappa',
+  'theta',
+  'zeta',
+  'eta',
+];
 const header = [
-  'id', 'name', 'email', 'city', 'country', 'amount', 'qty', 'active', 'joined', 'score',
-  'code', 'note', 'tier', 'phone', 'ref', 'weight', 'ratio', 'tag', 'owner', 'status',
+  'id',
+  'name',
+  'email',
+  'city',
+  'country',
+  'amount',
+  'qty',
+  'active',
+  'joined',
+  'score',
+  'code',
+  'note',
+  'tier',
+  'phone',
+  'ref',
+  'weight',
+  'ratio',
+  'tag',
+  'owner',
+  'status',
 ];
 let nextId = 1;
 function makeRow() {
@@ -72,8 +101,21 @@ const block = body.splice(from, 200);
 body.splice(Math.floor((body.length * 3) / 4), 0, ...block);
 for (const row of body) modified.push(row);
 
-writeFileSync(out, JSON.stringify({ type: 'diff', original, modified, flags: {
-  always_show_order: true, never_show_order: false, always_show_header: true,
-  ignore_case: false, ignore_whitespace: false, show_unchanged: false, show_unchanged_columns: false,
-} }));
+writeFileSync(
+  out,
+  JSON.stringify({
+    type: 'diff',
+    original,
+    modified,
+    flags: {
+      always_show_order: true,
+      never_show_order: false,
+      always_show_header: true,
+      ignore_case: false,
+      ignore_whitespace: false,
+      show_unchanged: false,
+      show_unchanged_columns: false,
+    },
+  }),
+);
 console.log(`${out}: ${original.length} x ${header.length} original, ${modified.length} modified`);

@@ -1,0 +1,224 @@
+// The table alignment and cell diff engine (WebAssembly) and the record types
+// of its background worker: requests {type: 'diff', original, modified, flags}
+// and {type: 'render', flags}; replies {html, summary, output} or {t: 'e', d}.
+// Requests cross into the engine as JSON text, replies come back the same way.
+
+import createTableEngine, {
+  type TableEngineInstance,
+  type TableEngineModule,
+} from '../wasm/table-engine.js';
+
+export type TableCell = string | number | boolean | null;
+export type TableData = TableCell[][];
+
+/** Display flags as the worker receives them. */
+export interface DisplayFlags {
+  always_show_order?: boolean;
+  never_show_order?: boolean;
+  always_show_header?: boolean;
+  ignore_case?: boolean;
+  ignore_whitespace?: boolean;
+  show_unchanged?: boolean;
+  show_unchanged_columns?: boolean;
+}
+
+export type TableRequest =
+  | { type: 'diff'; original: TableData; modified: TableData; flags: DisplayFlags }
+  | { type: 'render'; flags: DisplayFlags };
+
+export interface TableSummary {
+  row_inserts: number;
+  row_deletes: number;
+  row_updates: number;
+  row_reorders: number;
+  col_inserts: number;
+  col_deletes: number;
+  col_updates: number;
+  col_renames: number;
+  col_reorders: number;
+  row_count_initial: number;
+  row_count_final: number;
+  col_count_initial: number;
+  col_count_final: number;
+}
+
+export interface TableResult {
+  html: string;
+  summary: TableSummary;
+  output: string[][];
+}
+
+export interface TableError {
+  t: 'e';
+  d: string;
+}
+
+export type TableReply = TableResult | TableError;
+
+export function isTableError(reply: TableReply): reply is TableError {
+  return (reply as TableError).t === 'e';
+}
+
+let modulePromise: Promise<TableEngineModule> | null = null;
+
+/** Loads the engine module once; later calls share it. */
+export function loadTableEngine(): Promise<TableEngineModule> {
+  modulePromise ??= createTableEngine();
+  return modulePromise;
+}
+
+/**
+ * One worker's engine state: the alignment of the last "diff" request is kept
+ * for "render" requests.
+ */
+export class TableSession {
+  private engine: TableEngineInstance | null = null;
+
+  constructor(private readonly module: TableEngineModule) {}
+
+  answer(request: unknown): TableReply {
+    let text: string | undefined;
+    try {
+      text = JSON.stringify(request);
+    } catch (e) {
+      return { t: 'e', d: e instanceof Error ? e.message : String(e) };
+    }
+    if (text === undefined) return { t: 'e', d: 'the request must be a JSON object' };
+    this.engine ??= new this.module.TableEngine();
+    return JSON.parse(this.engine.request(text)) as TableReply;
+  }
+
+  dispose(): void {
+    this.engine?.delete();
+    this.engine = null;
+  }
+}
+
+/** A queued request with the number the sender gave it. */
+export interface NumberedRequest {
+  id: number;
+  request: unknown;
+}
+
+/**
+ * Which queued requests still need answering, in order. A later request
+ * supersedes an earlier one, but a "diff" still runs when only "render"
+ * requests follow it, since they work on its alignment.
+ */
+export function requestsToRun(queue: NumberedRequest[]): NumberedRequest[] {
+  const kind = (r: NumberedRequest) => (r.request as { type?: unknown } | null)?.type;
+  return queue.filter((r, i) => {
+    const later = queue.slice(i + 1);
+    if (later.length === 0) return true;
+    if (kind(r) !== 'diff') return false;
+    return !later.some((l) => kind(l) === 'diff');
+  });
+}
+
+/** Worker message: a request record plus the sender's request number. */
+export type WorkerMessage = { id: number } & Record<string, unknown>;
+/** Worker reply: the reply record plus the number of the request it answers. */
+export type WorkerReply = { id: number } & TableReply;
+
+interface WorkerLike {
+  postMessage(message: unknown): void;
+  addEventListener(type: 'message', listener: (event: { data: unknown }) => void): void;
+}
+
+/** Answer for a request that a newer one superseded; its reply is dropped. */
+export const SUPERSEDED = Symbol('superseded');
+
+/**
+ * The tool side of the worker: at most one request outstanding; sending a new
+ * one settles the older one with SUPERSEDED and drops its reply when it comes.
+ */
+export class TableDiffClient {
+  private nextId = 1;
+  private pending: { id: number; resolve: (r: TableReply | typeof SUPERSEDED) => void } | null =
+    null;
+
+  constructor(private readonly worker: WorkerLike) {
+    worker.addEventListener('message', (event) => {
+      const reply = event.data as WorkerReply;
+      if (!this.pending || reply.id !== this.pending.id) return;
+      const { resolve } = this.pending;
+      this.pending = null;
+      const { id: _id, ...record } = reply;
+      resolve(record as TableReply);
+    });
+  }
+
+  request(request: TableRequest): Promise<TableReply | typeof SUPERSEDED> {
+    this.pending?.resolve(SUPERSEDED);
+    const id = this.nextId++;
+    return new Promise((resolve) => {
+      this.pending = { id, resolve };
+      this.worker.postMessage({ ...request, id });
+    });
+  }
+}
+
+/** Schema-row labels of the HTML form, as the tool shows them. */
+export function labelSchemaRow(result: TableResult): TableResult {
+  const html = result.html;
+  const spec = html.indexOf('<tr class="spec">');
+  if (spec < 0) return result;
+  const specEnd = html.indexOf('</tr>', spec);
+  const cellPattern = /<(td|th)((?: class="[^"]*")?)>([^<]*)<\/\1>/g;
+  const unescape = (s: string) =>
+    s.replace(/&lt;/g, '<').replace(/&gt;/g, '>').replace(/&amp;/g, '&');
+  const escape = (s: string) =>
+    s.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
+  const withMove = (cls: string) => (cls ? cls.replace(/"$/, ' move"') : ' class="move"');
+
+  const moved = new Set<number>();
+  let index = 0;
+  const specRow = html.slice(spec, specEnd).replace(cellPattern, (all, tag, cls, raw) => {
+    const i = index++;
+    if (i < 2) return all;
+    const text = unescape(raw);
+    let label: string;
+    let move = true;
+    let m: RegExpMatchArray | null;
+    if (text === '+++') [label, move] = ['Added', false];
+    else if (text === '---') [label, move] = ['Removed', false];
+    else if (text === ':') label = 'Moved';
+    else if ((m = text.match(/^:\((.*)\)$/s))) label = `Moved \u00b7 Renamed from ${m[1]}`;
+    else if ((m = text.match(/^\((.*)\)$/s))) label = `Renamed from ${m[1]}`;
+    else return all;
+    if (move) moved.add(i);
+    return `<${tag}${move ? withMove(cls) : cls}>${escape(label)}</${tag}>`;
+  });
+
+  let rest = html.slice(specEnd);
+  const header = rest.indexOf('<tr class="header">');
+  if (header >= 0 && moved.size > 0) {
+    const headerEnd = rest.indexOf('</tr>', header);
+    index = 0;
+    const headerRow = rest
+      .slice(header, headerEnd)
+      .replace(cellPattern, (all, tag, cls, raw) =>
+        moved.has(index++) ? `<${tag}${withMove(cls)}>${raw}</${tag}>` : all,
+      );
+    rest = rest.slice(0, header) + headerRow + rest.slice(headerEnd);
+  }
+  return { ...result, html: html.slice(0, spec) + specRow + rest };
+}
+
+export interface StatusCounts {
+  removed: number;
+  added: number;
+  changes: number;
+  reordered: number;
+}
+
+/** Counts for the status bar. */
+export function statusCounts(s: TableSummary): StatusCounts {
+  return {
+    removed: s.row_deletes + s.col_deletes,
+    added: s.row_inserts + s.col_inserts,
+    changes:
+      Math.max(s.row_updates, s.col_updates) + s.row_reorders + s.col_reorders + s.col_renames,
+    reordered: s.row_reorders + s.col_reorders,
+  };
+}
