@@ -230,8 +230,8 @@ std::optional<std::string> run_with_limit(const RunSpec& spec, const std::string
   const ssize_t n = read(exec_pipe[0], &exec_errno, sizeof exec_errno);
   close(exec_pipe[0]);
   if (n == sizeof exec_errno) {
-    waitpid(pid, nullptr, 0);
     track(pid, false);
+    waitpid(pid, nullptr, 0);
     close(err_pipe[0]);
     return label + " could not be started: " + std::strerror(exec_errno);
   }
@@ -254,10 +254,11 @@ std::optional<std::string> run_with_limit(const RunSpec& spec, const std::string
     }
   };
 
+  // The leader is reaped only after its group was killed, so the group id cannot be reused
+  // by then and the kill reaches only this converter's processes.
   const auto start = std::chrono::steady_clock::now();
-  int status = 0;
-  bool exited = false, timed_out = false;
-  while (!exited) {
+  bool timed_out = false;
+  for (;;) {
     if (err_open) {
       pollfd pfd{err_pipe[0], POLLIN, 0};
       poll(&pfd, 1, 100);
@@ -265,19 +266,18 @@ std::optional<std::string> run_with_limit(const RunSpec& spec, const std::string
     } else {
       usleep(100 * 1000);
     }
-    const pid_t r = waitpid(pid, &status, WNOHANG);
-    if (r == pid) {
-      exited = true;
-    } else if (std::chrono::steady_clock::now() - start >= limit) {
-      kill(-pid, SIGKILL);
-      waitpid(pid, &status, 0);
+    siginfo_t info{};
+    if (waitid(P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid) break;
+    if (std::chrono::steady_clock::now() - start >= limit) {
       timed_out = true;
-      exited = true;
+      break;
     }
   }
   // Helpers the converter started and left behind go with it.
   kill(-pid, SIGKILL);
   track(pid, false);
+  int status = 0;
+  waitpid(pid, &status, 0);
   if (err_open) drain();
   close(err_pipe[0]);
 

@@ -88,6 +88,7 @@ Result FileService::save_file(const channel::Input& input) {
 
   const fs::path parent = fs::path(path).parent_path();
   if (!parent.empty()) {
+    std::lock_guard lock(prefs_mutex_);
     write_prefs(env_.prefs_path, Prefs{parent.string()});  // failures are ignored
   }
   saved_.add(path);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -64,6 +65,7 @@ class FileService {
   SaveDialog& dialog_;
   Revealer& revealer_;
   SavedRegistry& saved_;
+  std::mutex prefs_mutex_;  // overlapping saves write prefs.json one after the other
 };
 
 // The "x-file-name" header of a request, if present.

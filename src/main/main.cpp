@@ -446,7 +446,6 @@ int run(int argc, char** argv) {
   host.trace_startup = g_getenv("JUXTRA_TRACE_STARTUP") != nullptr;
 
   // Platform parts and state first, then the commands, then the context.
-  host.files = nullptr;
   register_commands(host);
   host.context = make_context();
 

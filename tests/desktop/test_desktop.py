@@ -96,7 +96,7 @@ class HostWindow(unittest.TestCase):
             time.sleep(0.05)
         # A stand-in default handler for web and mail addresses that records what it is given.
         cls.opened_log = os.path.join(root, "opened.log")
-        recorder = os.path.join(root, "record-url.sh")
+        recorder = cls.recorder = os.path.join(root, "record-url.sh")
         with open(recorder, "w") as f:
             f.write(f"#!/bin/sh\nprintf '%s\\n' \"$1\" >> '{cls.opened_log}'\n")
         os.chmod(recorder, 0o755)
@@ -287,6 +287,10 @@ class HostWindow(unittest.TestCase):
 
         self.assertEqual(self.invoke("open_url", "{url: 'mailto:team@example.com'}"), {"ok": None})
         self.assertEqual(self.opened(before + 2)[before + 1:], ["mailto:team@example.com"])
+        self.assertEqual(self.invoke("open_url", json.dumps({"url": "tel:+4930123", "with": self.recorder})),
+                         {"ok": None})
+        self.assertEqual(self.opened(before + 3)[before + 2:], ["tel:+4930123"])
+        before += 1
 
         same = d.cmd("POST", "/element", {"using": "css selector", "value": "#same"})
         d.cmd("POST", f"/element/{list(same.values())[0]}/click", {})
@@ -351,6 +355,39 @@ class HostExit(unittest.TestCase):
                 self.assertTrue(process_gone(converter), "the converter survived the host")
                 self.assertTrue(process_gone(helper), "the converter's helper survived the host")
             finally:
+                driver.quit()
+
+    def test_restart_replaces_the_process(self):
+        def hosts():
+            found = set()
+            for entry in os.listdir("/proc"):
+                if entry.isdigit():
+                    try:
+                        if os.readlink(f"/proc/{entry}/exe") == EXE and not process_gone(int(entry)):
+                            found.add(int(entry))
+                    except OSError:
+                        pass
+            return found
+
+        with tempfile.TemporaryDirectory(prefix="jx-restart-", ignore_cleanup_errors=True) as root:
+            env = dict(os.environ, NO_AT_BRIDGE="1", HOME=root, XDG_CONFIG_HOME=f"{root}/config",
+                       XDG_DATA_HOME=f"{root}/data", XDG_CACHE_HOME=f"{root}/cache")
+            before = hosts()
+            driver = Driver(EXE, env=env)
+            new = set()
+            try:
+                driver.wait_for("return document.readyState === 'complete'")
+                (old,) = hosts() - before
+                driver.run("window.__JUXTRA_HOST__.invoke('restart').catch(() => {});")
+                deadline = time.time() + 20
+                while time.time() < deadline and not (process_gone(old) and hosts() - before):
+                    time.sleep(0.1)
+                new = hosts() - before
+                self.assertTrue(process_gone(old), "the old process is still running")
+                self.assertEqual(len(new), 1, "no new process was started")
+            finally:
+                for pid in new:
+                    os.kill(pid, 15)
                 driver.quit()
 
     def test_no_display_ends_with_a_message(self):
