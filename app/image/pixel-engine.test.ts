@@ -12,13 +12,13 @@ import {
 type Rgba = [number, number, number, number];
 type Quad = [number, number, number, number];
 
-interface PictureSpec {
+interface PictureDescription {
   size: [number, number];
   fill: Rgba;
   rects?: [number, number, number, number, Rgba][];
 }
 
-interface AreaSpec {
+interface ExpectedArea {
   box: Quad;
   pixels: number;
   changed?: number;
@@ -26,8 +26,8 @@ interface AreaSpec {
 
 interface PixelCase {
   name: string;
-  original: PictureSpec;
-  modified: PictureSpec;
+  original: PictureDescription;
+  modified: PictureDescription;
   options: PixelOptions;
   expect: {
     misMatchPercentage?: number;
@@ -39,8 +39,8 @@ interface PixelCase {
     differ?: string;
     similar?: string;
     diffPixels?: [number, number, Rgba][];
-    areas?: AreaSpec[];
-    foundAreas?: AreaSpec[];
+    areas?: ExpectedArea[];
+    foundAreas?: ExpectedArea[];
     crops?: { box: Quad; size: [number, number] }[];
     crops1?: { box: Quad; size: [number, number] }[];
   };
@@ -48,8 +48,8 @@ interface PixelCase {
 
 const cases = (table as unknown as { cases: PixelCase[] }).cases;
 
-function picture(spec: PictureSpec): RgbaPicture {
-  const [width, height] = spec.size;
+function picture(description: PictureDescription): RgbaPicture {
+  const [width, height] = description.size;
   const data = new Uint8Array(width * height * 4);
   const paint = (x0: number, y0: number, w: number, h: number, c: Rgba) => {
     for (let y = Math.max(0, y0); y < Math.min(height, y0 + h); y++) {
@@ -57,8 +57,8 @@ function picture(spec: PictureSpec): RgbaPicture {
         data.set(c, (y * width + x) * 4);
     }
   };
-  paint(0, 0, width, height, spec.fill);
-  for (const [x, y, w, h, c] of spec.rects ?? []) paint(x, y, w, h, c);
+  paint(0, 0, width, height, description.fill);
+  for (const [x, y, w, h, c] of description.rects ?? []) paint(x, y, w, h, c);
   return { width, height, data };
 }
 
@@ -69,7 +69,7 @@ const quad = (b: { left: number; top: number; right: number; bottom: number }): 
   b.bottom,
 ];
 
-function expectAreas(areas: ChangedArea[], expected: AreaSpec[]) {
+function expectAreas(areas: ChangedArea[], expected: ExpectedArea[]) {
   expect(areas.map((a) => ({ box: quad(a.box), pixels: a.pixels }))).toEqual(
     expected.map((a) => ({ box: a.box, pixels: a.pixels })),
   );
