@@ -31,13 +31,26 @@ const Command* CommandTable::find(const std::string& name) const {
   return it == commands_.end() ? nullptr : &it->second;
 }
 
-Decoded decode(RawRequest request) {
+const std::string& page_origin() {
+#ifdef JUXTRA_DEV_URL
+  static const std::string origin = [] {
+    std::string url = JUXTRA_DEV_URL;
+    const size_t host = url.find("://");
+    const size_t path = url.find('/', host == std::string::npos ? 0 : host + 3);
+    return path == std::string::npos ? url : url.substr(0, path);
+  }();
+#else
+  static const std::string origin = kAppOrigin;
+#endif
+  return origin;
+}
+
+Decoded decode(RawRequest request, const std::string& allowed) {
   Decoded out;
   // Only the app's own pages may call the host.
-  const std::string app_page = std::string(kAppOrigin) + "/";
   auto origin = request.headers.find("origin");
-  if ((origin != request.headers.end() && origin->second != kAppOrigin) ||
-      !starts_with(request.page_uri, app_page)) {
+  if ((origin != request.headers.end() && origin->second != allowed) ||
+      !starts_with(request.page_uri, allowed + "/")) {
     out.refusal = text_reply(403, "request from another origin refused");
     return out;
   }

@@ -71,13 +71,17 @@ struct RawReply {
 
 inline constexpr const char* kAppOrigin = "app://localhost";
 
+// The origin allowed to call the host: the app's own, or a development server's
+// ("http://localhost:5173") in development builds.
+const std::string& page_origin();
+
 // Checks the request's origin, then returns the command name and its input, or a refusal.
 struct Decoded {
   std::string command;
   Input input;
   std::optional<RawReply> refusal;
 };
-Decoded decode(RawRequest request);
+Decoded decode(RawRequest request, const std::string& origin = page_origin());
 
 RawReply encode(const Result& result);
 

@@ -130,7 +130,7 @@ void on_app_request(WebKitURISchemeRequest* request, gpointer) {
 
 void finish_reply(WebKitURISchemeRequest* request, channel::RawReply&& reply) {
   finish_with_bytes(request, reply.status, reply.content_type, std::move(reply.body),
-                    {"Access-Control-Allow-Origin", channel::kAppOrigin});
+                    {"Access-Control-Allow-Origin", channel::page_origin()});
 }
 
 struct LateReply {
@@ -424,8 +424,12 @@ void create_window(Host& host, bool automation) {
   g_signal_connect(host.view, "web-process-terminated", G_CALLBACK(on_web_process_terminated),
                    nullptr);
   gtk_container_add(GTK_CONTAINER(host.window), GTK_WIDGET(host.view));
+#ifdef JUXTRA_DEV_URL
+  webkit_web_view_load_uri(host.view, JUXTRA_DEV_URL);
+#else
   // The empty path is answered with the entry page, and the router sees "/".
   webkit_web_view_load_uri(host.view, "app://localhost/");
+#endif
   gtk_widget_show_all(host.window);
 }
 
