@@ -205,7 +205,9 @@ channel::Result open_url(const channel::Input& input) {
   const auto url = channel::string_arg(input, "url");
   if (!url) return channel::Result::fail("missing argument url");
   gchar* scheme = g_uri_parse_scheme(url->c_str());
-  std::string s = scheme ? g_ascii_strdown(scheme, -1) : "";
+  gchar* lowered = scheme ? g_ascii_strdown(scheme, -1) : nullptr;
+  const std::string s = lowered ? lowered : "";
+  g_free(lowered);
   g_free(scheme);
   if (s != "http" && s != "https" && s != "mailto" && s != "tel") {
     return channel::Result::fail("opening " + (s.empty() ? std::string("this") : s) +
@@ -214,14 +216,11 @@ channel::Result open_url(const channel::Input& input) {
   GError* error = nullptr;
   bool ok;
   if (const auto with = channel::string_arg(input, "with")) {
-    GAppInfo* app = g_app_info_create_from_commandline(with->c_str(), nullptr,
-                                                       G_APP_INFO_CREATE_SUPPORTS_URIS, &error);
-    ok = app != nullptr;
-    if (app) {
-      GList uris{const_cast<char*>(url->c_str()), nullptr, nullptr};
-      ok = g_app_info_launch_uris(app, &uris, nullptr, &error);
-      g_object_unref(app);
-    }
+    // A program name or path, started with the address as its only argument.
+    const std::string program = with->empty() ? "" : convert::find_on_path(*with);
+    if (program.empty()) return channel::Result::fail("program " + *with + " not found");
+    char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(url->c_str()), nullptr};
+    ok = g_spawn_async(nullptr, argv, nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, nullptr, &error);
   } else {
     ok = g_app_info_launch_default_for_uri(url->c_str(), nullptr, &error);
   }
