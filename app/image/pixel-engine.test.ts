@@ -16,6 +16,7 @@ interface PictureDescription {
   size: [number, number];
   fill: Rgba;
   rects?: [number, number, number, number, Rgba][];
+  noise?: { seed: number; amount: number };
 }
 
 interface ExpectedArea {
@@ -39,6 +40,7 @@ interface PixelCase {
     differ?: string;
     similar?: string;
     diffPixels?: [number, number, Rgba][];
+    diffHash?: number;
     areas?: ExpectedArea[];
     foundAreas?: ExpectedArea[];
     crops?: { box: Quad; size: [number, number] }[];
@@ -59,7 +61,25 @@ function picture(description: PictureDescription): RgbaPicture {
   };
   paint(0, 0, width, height, description.fill);
   for (const [x, y, w, h, c] of description.rects ?? []) paint(x, y, w, h, c);
+  if (description.noise) {
+    // xorshift32; each byte is replaced with a chance of `amount` percent.
+    let x = description.noise.seed >>> 0;
+    for (let i = 0; i < data.length; i++) {
+      x ^= x << 13;
+      x >>>= 0;
+      x ^= x >>> 17;
+      x ^= x << 5;
+      x >>>= 0;
+      if (x % 100 < description.noise.amount) data[i] = (x >>> 8) & 255;
+    }
+  }
   return { width, height, data };
+}
+
+function fnv1a(bytes: Uint8Array): number {
+  let h = 2166136261;
+  for (const b of bytes) h = Math.imul(h ^ b, 16777619) >>> 0;
+  return h;
 }
 
 const quad = (b: { left: number; top: number; right: number; bottom: number }): Quad => [
@@ -103,6 +123,7 @@ describe('pixel engine (WebAssembly) on the shared case table', () => {
       const at = (y * r.diff!.width + x) * 4;
       expect([...r.diff!.data.subarray(at, at + 4)], `diff pixel ${x},${y}`).toEqual(rgba);
     }
+    if (e.diffHash !== undefined) expect(fnv1a(r.diff!.data)).toBe(e.diffHash);
     if (e.areas) expectAreas(r.areas, e.areas);
     if (e.foundAreas) {
       const found = engine.findAreas(original, modified, c.options);

@@ -29,6 +29,12 @@ const std::uint8_t* pixelAt(const Picture& picture, int x, int y) {
   return &picture.rgba[(static_cast<std::size_t>(y) * picture.width + x) * 4];
 }
 
+std::uint32_t fnv1a(const PixelBytes& bytes) {
+  std::uint32_t h = 2166136261u;
+  for (std::uint8_t b : bytes) h = (h ^ b) * 16777619u;
+  return h;
+}
+
 Picture pictureFromJson(const nlohmann::json& d) {
   auto rgba = [](const nlohmann::json& c) {
     return std::pair<Rgb, std::uint8_t>{
@@ -40,6 +46,17 @@ Picture pictureFromJson(const nlohmann::json& d) {
   for (const auto& r : d.value("rects", nlohmann::json::array())) {
     const auto [colour, alpha] = rgba(r[4]);
     paintRect(p, r[0].get<int>(), r[1].get<int>(), r[2].get<int>(), r[3].get<int>(), colour, alpha);
+  }
+  if (d.contains("noise")) {
+    // xorshift32; each byte is replaced with a chance of `amount` percent.
+    std::uint32_t x = d["noise"].at("seed").get<std::uint32_t>();
+    const std::uint32_t amount = d["noise"].at("amount").get<std::uint32_t>();
+    for (std::uint8_t& byte : p.rgba) {
+      x ^= x << 13;
+      x ^= x >> 17;
+      x ^= x << 5;
+      if (x % 100 < amount) byte = static_cast<std::uint8_t>((x >> 8) & 255);
+    }
   }
   return p;
 }

@@ -87,6 +87,9 @@ TEST_P(PixelCase, GivesTheExpectedAnswer) {
     EXPECT_EQ(json::array({p[0], p[1], p[2], p[3]}), px[2])
         << "diff pixel " << px[0] << "," << px[1];
   }
+  if (expect.contains("diffHash")) {
+    EXPECT_EQ(testing::fnv1a(r.diff.rgba), expect["diffHash"].get<std::uint32_t>());
+  }
   if (expect.contains("areas")) expectAreas(run.value.areas, expect["areas"]);
   if (expect.contains("foundAreas")) {
     const Outcome<AreaResult> found =
