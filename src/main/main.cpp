@@ -108,22 +108,51 @@ void finish_with_bytes(WebKitURISchemeRequest* request, unsigned status, const s
   g_bytes_unref(bytes);
 }
 
+struct ResourceReply {
+  WebKitURISchemeRequest* request;
+  std::string path;
+  std::optional<channel::Bytes> bytes;
+};
+
+void finish_resource(ResourceReply&& r) {
+  if (!r.bytes) {
+    GError* error =
+        g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "resource %s unavailable", r.path.c_str());
+    webkit_uri_scheme_request_finish_error(r.request, error);
+    g_error_free(error);
+    return;
+  }
+  finish_with_bytes(r.request, 200, resources::content_type(r.path), std::move(*r.bytes),
+                    {"Content-Security-Policy", resources::content_security_policy()});
+}
+
 void on_app_request(WebKitURISchemeRequest* request, gpointer) {
+  // Large files (language data, engines) are decompressed off the main thread.
+  constexpr uint32_t kInlineLimit = 256 * 1024;
   const resources::Table& table = *g_host->context.table;
   const char* path = webkit_uri_scheme_request_get_path(request);
   const std::string key = resources::request_key(path ? path : "/");
   const resources::Resolved found = resources::resolve(table, key, log_line);
-  std::optional<channel::Bytes> bytes;
-  if (found.entry) bytes = table.read(*found.entry);
-  if (!bytes) {
-    GError* error = g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "resource %s unavailable",
-                                found.path.c_str());
-    webkit_uri_scheme_request_finish_error(request, error);
-    g_error_free(error);
+  if (!found.entry || found.entry->raw_size <= kInlineLimit) {
+    std::optional<channel::Bytes> bytes;
+    if (found.entry) bytes = table.read(*found.entry);
+    finish_resource({request, found.path, std::move(bytes)});
     return;
   }
-  finish_with_bytes(request, 200, resources::content_type(found.path), std::move(*bytes),
-                    {"Content-Security-Policy", resources::content_security_policy()});
+  g_object_ref(request);
+  g_host->pool.submit([request, found, &table] {
+    auto* reply = new ResourceReply{request, found.path, table.read(*found.entry)};
+    g_idle_add(
+        [](gpointer data) -> gboolean {
+          auto* r = static_cast<ResourceReply*>(data);
+          WebKitURISchemeRequest* req = r->request;
+          finish_resource(std::move(*r));
+          g_object_unref(req);
+          delete r;
+          return G_SOURCE_REMOVE;
+        },
+        reply);
+  });
 }
 
 // ---- ipc:// commands ----
