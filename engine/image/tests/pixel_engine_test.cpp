@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "codec/pixel_json.h"
 #include "pixel_areas.h"
 #include "pixel_case_picture.h"
@@ -269,15 +271,20 @@ TEST(Areas, KeepTheHundredLargestOrderedByTopThenLeft) {
   ASSERT_TRUE(found.ok());
   const auto& areas = found.value.areas;
   ASSERT_EQ(areas.size(), 100u);
-  // The 44 dropped are the smallest: sides 2..
-  std::int64_t smallestKept = areas[0].box.area();
-  for (const ChangedArea& a : areas) smallestKept = std::min(smallestKept, a.box.area());
-  int larger = 0;
-  for (int i = 0; i < 144; ++i) {
-    const int side = 2 + i % 20;
-    if (side * side > smallestKept) ++larger;
+  // Sides 21 down to 8 appear 7 times each (98 areas); of the seven 7 x 7 blocks
+  // the two first by top then left complete the hundred.
+  std::map<std::int64_t, int> bySide;
+  std::vector<PixelBox> sevens;
+  for (const ChangedArea& a : areas) {
+    ASSERT_EQ(a.box.right - a.box.left, a.box.bottom - a.box.top);
+    ++bySide[a.box.right - a.box.left];
+    if (a.box.right - a.box.left == 7) sevens.push_back(a.box);
   }
-  EXPECT_LE(larger, 100);
+  for (int side = 8; side <= 21; ++side) EXPECT_EQ(bySide[side], 7) << side;
+  EXPECT_EQ(bySide.begin()->first, 7);
+  ASSERT_EQ(sevens.size(), 2u);
+  EXPECT_EQ(sevens[0], (PixelBox{320, 0, 327, 7}));
+  EXPECT_EQ(sevens[1], (PixelBox{64, 128, 71, 135}));
   for (std::size_t i = 1; i < areas.size(); ++i) {
     const PixelBox& p = areas[i - 1].box;
     const PixelBox& q = areas[i].box;
