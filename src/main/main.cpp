@@ -305,6 +305,10 @@ struct ContextJob {
 void* build_context(void* data) {
   auto* job = static_cast<ContextJob*>(data);
   const resources::Table& table = resources::Table::compiled_in();
+  if (!table.intact()) {
+    job->error = "the compiled-in resource table is damaged";
+    return nullptr;
+  }
   if (!table.find(job->context->config.entry_page)) {
     job->error = "the compiled-in front end has no index.html";
     return nullptr;
@@ -415,7 +419,6 @@ WebKitWebView* make_view(WebKitWebContext* context, bool automation) {
     webkit_user_script_unref(script);
   }
   WebKitSettings* settings = webkit_settings_new();
-  webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);
   webkit_settings_set_enable_write_console_messages_to_stdout(
       settings, g_getenv("JUXTRA_CONSOLE") != nullptr);
   auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,

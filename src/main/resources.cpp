@@ -20,6 +20,13 @@ const Entry* Table::find(std::string_view path) const {
   return nullptr;
 }
 
+bool Table::intact() const {
+  for (size_t i = 0; i < count_; ++i) {
+    if (static_cast<size_t>(entries_[i].offset) + entries_[i].size > blob_size_) return false;
+  }
+  return true;
+}
+
 std::optional<std::vector<uint8_t>> Table::read(const Entry& entry) const {
   if (static_cast<size_t>(entry.offset) + entry.size > blob_size_) return std::nullopt;
   std::vector<uint8_t> out(entry.raw_size);

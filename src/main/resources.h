@@ -32,6 +32,8 @@ class Table {
   // Decompressed bytes of an entry, or nullopt when its stream is damaged.
   std::optional<std::vector<uint8_t>> read(const Entry& entry) const;
   size_t size() const { return count_; }
+  // Every entry's stream lies inside the blob.
+  bool intact() const;
   const Entry& at(size_t i) const { return entries_[i]; }
 
  private:

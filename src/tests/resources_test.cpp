@@ -82,11 +82,13 @@ TEST(Resources, RequestKeyDecodesAndStripsQueries) {
 TEST(Resources, DamagedStreamIsReportedNotServed) {
   FixtureTable fixture({{"index.html", std::string(1000, 'x')}});
   Table t = fixture.table();
+  EXPECT_TRUE(t.intact());
   Entry broken = *t.find("index.html");
   broken.size = 3;
   EXPECT_FALSE(t.read(broken).has_value());
   broken.offset = 1u << 30;
   EXPECT_FALSE(t.read(broken).has_value());
+  EXPECT_FALSE(Table(&broken, 1, nullptr, 0).intact());
 }
 
 TEST(Resources, ContentTypes) {
