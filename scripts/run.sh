@@ -9,10 +9,10 @@ bash scripts/build.sh
 
 if [ "${1:-}" = "--browser" ]; then
   echo "Juxtra (browser build): http://localhost:4173/"
-  exec node tests/browser/serve.mjs build/view 4173
+  exec npm run preview
 fi
 
-exe=build/release/src/main/juxtra
+exe=build/release/src/juxtra
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display found: opening the window on a virtual display (Xvfb)." >&2
   exec xvfb-run -a -s "-screen 0 1600x1000x24 -nolisten tcp" dbus-run-session -- "$exe"

@@ -16,7 +16,7 @@ packages=(
   libreoffice-core libreoffice-writer libreoffice-impress
   # headless testing
   xvfb xauth dbus dbus-x11 imagemagick webkit2gtk-driver xdotool python3-gi
-  chromium poppler-utils fonts-dejavu-core time
+  chromium poppler-utils fonts-dejavu-core fonts-noto-cjk time
 )
 
 missing=()

@@ -31,7 +31,7 @@ suite() {
 
 native_tests() {
   xvfb-run -a -s "-screen 0 1600x1000x24 -nolisten tcp" dbus-run-session -- \
-    ctest --test-dir build/release --output-on-failure -j"$jobs"
+    ctest --test-dir build/release --output-on-failure -j"$jobs" -LE desktop
 }
 
 fuzz_replay() {
@@ -64,7 +64,7 @@ suite "native unit tests (ctest)" native_tests
 suite "fuzz targets" fuzz_replay
 suite "view unit tests (vitest)" npm run --silent test:unit
 suite "browser end-to-end (chromium)" npm run --silent test:browser
-suite "desktop end-to-end (webkitgtk)" bash tests/desktop/run.sh "$root/build/release/src/main/juxtra"
+suite "desktop end-to-end (webkitgtk)" bash tests/desktop/run.sh "$root/build/release/src/juxtra"
 
 echo
 [ $failed -eq 0 ] || echo "failed suites: ${failures[*]}"
