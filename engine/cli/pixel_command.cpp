@@ -1,5 +1,7 @@
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <new>
 #include <string>
 #include <thread>
 
@@ -16,10 +18,24 @@ int fail(const std::string& message) {
   return 2;
 }
 
+int run(int argc, char** argv);
+
 }  // namespace
 
 // pixel ORIGINAL MODIFIED [--options JSON] [--out DIFF.png]
 int runPixel(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    return fail("not enough memory for these pictures");
+  } catch (const std::exception& e) {
+    return fail(e.what());
+  }
+}
+
+namespace {
+
+int run(int argc, char** argv) {
   std::string paths[2];
   int pathCount = 0;
   std::string optionsText;
@@ -75,4 +91,5 @@ int runPixel(int argc, char** argv) {
   return 0;
 }
 
+}  // namespace
 }  // namespace jx::cli

@@ -120,6 +120,13 @@ FastPng decodePngFast(const std::uint8_t* data, std::size_t size, Picture& out,
     streamSize = joined.size();
   }
 
+  // Deflate cannot expand more than about 1032:1; refuse before allocating a
+  // huge buffer for a tiny file that claims a huge picture.
+  if ((std::size_t{width} * bpp + 1) * height / 1032 > streamSize + 64) {
+    error = "PNG image data too short for its size";
+    return FastPng::kCorrupt;
+  }
+
   // Inflate straight into the output buffer, then unfilter each row and move it
   // down over the filter bytes; rows only ever move towards the start.
   const std::size_t rowBytes = std::size_t{width} * bpp;

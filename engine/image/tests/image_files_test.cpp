@@ -101,6 +101,15 @@ TEST(ImageFiles, DamagedPngIsAnErrorNotACrash) {
   }
 }
 
+TEST(ImageFiles, HugeClaimedSizeWithLittleDataIsRefusedBeforeAllocating) {
+  std::vector<std::uint8_t> png = encode(sample(4, 4, false), false);
+  // IHDR width and height (big-endian) at bytes 16..23: 16384 x 16384.
+  const std::uint8_t huge[8] = {0, 0, 0x40, 0, 0, 0, 0x40, 0};
+  std::copy(huge, huge + 8, png.begin() + 16);
+  const Outcome<Picture> decoded = decodeImage(png.data(), png.size());
+  EXPECT_EQ(decoded.error, "PNG image data too short for its size");
+}
+
 TEST(ImageFiles, EncodedPngDecodesBack) {
   const Picture p = sample(33, 9, false);
   const auto png = encodePng(p.view());
