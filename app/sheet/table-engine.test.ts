@@ -36,6 +36,16 @@ describe('shared case table through the WebAssembly engine', () => {
       const session = new TableSession(module);
       for (const step of c.steps) {
         const reply = session.answer(step.request);
+        if (!isTableError(reply)) {
+          // The JSON form of the reply says the same; it re-renders, which
+          // leaves the kept alignment as it was.
+          expect(
+            session.answerJson({
+              type: 'render',
+              flags: (step.request as { flags?: unknown }).flags ?? {},
+            }),
+          ).toEqual(reply);
+        }
         const e = step.expect;
         if (e.error !== undefined) {
           expect(reply).toEqual({ t: 'e', d: e.error });
@@ -120,16 +130,18 @@ describe('bad input gives an error reply', () => {
     ]);
   });
 
-  it('texts with lone surrogates and control characters come back intact', async () => {
+  it('control characters come back intact, a lone surrogate as U+FFFD', async () => {
     const session = new TableSession(await loadTableEngine());
-    const odd = 'a\ud800b\u0001"\\';
+    const odd = 'a\ud800b\u0001"\\\u2192\u{1F600}';
     const reply = session.answer({
       type: 'diff',
       original: [['k'], [odd]],
       modified: [['k'], [odd], ['z']],
       flags: { show_unchanged: true },
     }) as TableResult;
-    expect(reply.output.at(-2)).toEqual(['1:1', '', odd]);
+    expect(reply.output.at(-2)).toEqual(['1:1', '', odd.replace('\ud800', '\ufffd')]);
+    // Cells after it are cut at the right places.
+    expect(reply.output.at(-1)).toEqual(['-:2', '+++', 'z']);
   });
 });
 

@@ -1,7 +1,8 @@
 // The table alignment and cell diff engine (WebAssembly) and the record types
 // of its background worker: requests {type: 'diff', original, modified, flags}
 // and {type: 'render', flags}; replies {html, summary, output} or {t: 'e', d}.
-// Requests cross into the engine as JSON text, replies come back the same way.
+// Requests cross into engine memory as JSON text (made and encoded natively);
+// replies come back in a compact binary form that decodes without JSON parsing.
 
 import createTableEngine, {
   type TableEngineInstance,
@@ -60,11 +61,95 @@ export function isTableError(reply: TableReply): reply is TableError {
 }
 
 let modulePromise: Promise<TableEngineModule> | null = null;
+const encoder = new TextEncoder();
+const decoder = new TextDecoder();
 
 /** Loads the engine module once; later calls share it. */
 export function loadTableEngine(): Promise<TableEngineModule> {
   modulePromise ??= createTableEngine();
   return modulePromise;
+}
+
+const SUMMARY_FIELDS = [
+  'row_inserts',
+  'row_deletes',
+  'row_updates',
+  'row_reorders',
+  'col_inserts',
+  'col_deletes',
+  'col_updates',
+  'col_renames',
+  'col_reorders',
+  'row_count_initial',
+  'row_count_final',
+  'col_count_initial',
+  'col_count_final',
+] as const;
+
+/** Reads the engine's binary reply record. */
+export function decodeReply(bytes: Uint8Array): TableReply {
+  const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+  let p = 1;
+  const u32 = () => {
+    const v = view.getUint32(p, true);
+    p += 4;
+    return v;
+  };
+  const text = () => {
+    const n = u32();
+    const s = decoder.decode(bytes.subarray(p, p + n));
+    p += n;
+    return s;
+  };
+  if (bytes[0] === 0) return { t: 'e', d: text() };
+  const summary = {} as TableSummary;
+  for (const name of SUMMARY_FIELDS) {
+    summary[name] = view.getInt32(p, true);
+    p += 4;
+  }
+  const html = text();
+  const rows = u32();
+  const widths: number[] = new Array(rows);
+  let cells = 0;
+  for (let i = 0; i < rows; i++) cells += widths[i] = u32();
+  let lengthAt = p;
+  p += cells * 4;
+  // All cell texts are decoded at once and cut by their UTF-16 lengths.
+  const all = text();
+  let at = 0;
+  const output: string[][] = new Array(rows);
+  for (let i = 0; i < rows; i++) {
+    const row: string[] = new Array(widths[i]);
+    for (let k = 0; k < row.length; k++) {
+      const n = view.getUint32(lengthAt, true);
+      lengthAt += 4;
+      row[k] = all.slice(at, at + n);
+      at += n;
+    }
+    output[i] = row;
+  }
+  return { html, summary, output };
+}
+
+/**
+ * Writes a request's JSON text into engine memory (natively, no copy in
+ * between); returns its byte length, or an error reply when the request cannot
+ * become JSON.
+ */
+function writeRequest(engine: TableEngineInstance, request: unknown): number | TableError {
+  let text: string | undefined;
+  try {
+    text = JSON.stringify(request);
+  } catch (e) {
+    return { t: 'e', d: e instanceof Error ? e.message : String(e) };
+  }
+  if (text === undefined) return { t: 'e', d: 'the request must be a JSON object' };
+  // Exact for ASCII; other text needs up to three bytes per UTF-16 unit.
+  let result = encoder.encodeInto(text, engine.inputBuffer(text.length));
+  if (result.read < text.length) {
+    result = encoder.encodeInto(text, engine.inputBuffer(text.length * 3));
+  }
+  return result.written;
 }
 
 /**
@@ -77,15 +162,24 @@ export class TableSession {
   constructor(private readonly module: TableEngineModule) {}
 
   answer(request: unknown): TableReply {
-    let text: string | undefined;
-    try {
-      text = JSON.stringify(request);
-    } catch (e) {
-      return { t: 'e', d: e instanceof Error ? e.message : String(e) };
-    }
-    if (text === undefined) return { t: 'e', d: 'the request must be a JSON object' };
     this.engine ??= new this.module.TableEngine();
-    return JSON.parse(this.engine.request(text)) as TableReply;
+    const length = writeRequest(this.engine, request);
+    if (typeof length !== 'number') return length;
+    this.engine.runBinaryReply(length);
+    const reply = decodeReply(this.engine.replyBuffer());
+    this.engine.releaseReply();
+    return reply;
+  }
+
+  /** The same with the reply as JSON text. */
+  answerJson(request: unknown): TableReply {
+    this.engine ??= new this.module.TableEngine();
+    const length = writeRequest(this.engine, request);
+    if (typeof length !== 'number') return length;
+    this.engine.run(length);
+    const reply = decoder.decode(this.engine.replyBuffer());
+    this.engine.releaseReply();
+    return JSON.parse(reply) as TableReply;
   }
 
   dispose(): void {

@@ -52,24 +52,6 @@ void splitScientific(const char* buf, bool& negative, std::string& digits, int& 
   while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
 }
 
-// Rounds a digit string to p digits (half up); may carry into a new digit.
-std::string roundDigits(const std::string& d, std::size_t p, int& n) {
-  std::string r = d.substr(0, p);
-  if (d[p] >= '5') {
-    int i = static_cast<int>(p) - 1;
-    while (i >= 0 && r[i] == '9') r[i--] = '0';
-    if (i < 0) {
-      r.insert(r.begin(), '1');
-      r.pop_back();
-      ++n;
-    } else {
-      ++r[i];
-    }
-  }
-  while (r.size() > 1 && r.back() == '0') r.pop_back();
-  return r;
-}
-
 }  // namespace
 
 std::string numberText(double value) {
@@ -119,21 +101,13 @@ std::string numberTokenText(std::string_view token) {
   digits.erase(0, lead);
   while (digits.back() == '0') digits.pop_back();
   const long nl = pointPos - static_cast<long>(lead) + exp10;
-  if (digits.size() <= 15 && nl > -300 && nl < 300) {
+  if (digits.size() <= 17 && nl > -300 && nl < 300) {
+    // JavaScript writes every number in its shortest form, so requests from
+    // the view never carry a longer spelling: up to 17 digits stand as written.
     return formatDigits(negative, digits, static_cast<int>(nl));
   }
   const double value = std::strtod(std::string(token).c_str(), nullptr);
-  if (std::isinf(value) || value == 0 || nl > 400 || nl < -400) return numberText(value);
-  const int n = static_cast<int>(nl);
-  // Longer tokens: the shortest rounding that reads back as the same number.
-  if (digits.size() > 17) return numberText(value);
-  for (std::size_t p = 15; p < digits.size(); ++p) {
-    int rn = n;
-    std::string r = roundDigits(digits, p, rn);
-    std::string probe = (negative ? "-0." : "0.") + r + "e" + std::to_string(rn);
-    if (std::strtod(probe.c_str(), nullptr) == value) return formatDigits(negative, r, rn);
-  }
-  return formatDigits(negative, digits, n);
+  return numberText(value);
 }
 
 std::string cellText(const Cell& cell) {

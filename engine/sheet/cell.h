@@ -17,8 +17,10 @@ using Table = std::vector<Row>;
 // writes numbers ("1", "0.5", "1e+21", "1.5e-7").
 std::string numberText(double value);
 
-// The same for the text of a JSON number token, without losing digits to a
-// double: "1.50" gives "1.5", "1e2" gives "100".
+// The same for the text of a JSON number token: "1.50" gives "1.5", "1e2"
+// gives "100". Tokens of up to 17 significant digits keep their digits (as
+// JavaScript writes them, they are already the shortest); longer ones are
+// read as a double first.
 std::string numberTokenText(std::string_view token);
 
 // Text form of a cell: text as is, numbers by numberText, booleans as

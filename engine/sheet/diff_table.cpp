@@ -142,8 +142,7 @@ DiffTable buildDiffTable(const Alignment& al, const DisplayFlags& flags) {
                    columnChanged[c] || (anyInserted && al.columns[c].r >= 0);
   }
   // With nothing active there is nothing to show around: no gap row either.
-  const bool anyRowActive =
-      std::find(rowActive.begin(), rowActive.end(), 1) != rowActive.end();
+  const bool anyRowActive = std::find(rowActive.begin(), rowActive.end(), 1) != rowActive.end();
   const std::vector<int> keptR = flags.showUnchangedRows || anyRowActive
                                      ? keptRows(rowActive, flags.showUnchangedRows)
                                      : std::vector<int>();

@@ -1,5 +1,6 @@
 #include "table_worker.h"
 
+#include "binary_codec.h"
 #include "html_render.h"
 #include "json_text.h"
 
@@ -173,6 +174,30 @@ TableReply TableWorker::diff(const Table& original, const Table& modified,
 TableReply TableWorker::render(const DisplayFlags& flags) {
   if (!last_) return errorReply(kNotArrays);
   return build(*last_, flags);
+}
+
+std::string TableWorker::consumeJson(std::string&& request) {
+  ParsedRequest req;
+  std::string error;
+  const bool ok = parseRequest(request, req, error);
+  std::string().swap(request);
+  if (!ok) return errorJson(error);
+  TableReply r = req.type == "diff"
+                     ? diff(std::move(req.original), std::move(req.modified), req.flags)
+                     : render(req.flags);
+  return replyJson(r);
+}
+
+std::string TableWorker::consumeJsonBinaryReply(std::string&& request) {
+  ParsedRequest req;
+  std::string error;
+  const bool ok = parseRequest(request, req, error);
+  std::string().swap(request);
+  if (!ok) return binaryReply(errorReply(error));
+  TableReply r = req.type == "diff"
+                     ? diff(std::move(req.original), std::move(req.modified), req.flags)
+                     : render(req.flags);
+  return binaryReply(r);
 }
 
 std::string TableWorker::handleJson(std::string_view request) {

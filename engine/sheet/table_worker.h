@@ -30,6 +30,10 @@ class TableWorker {
   TableReply render(const DisplayFlags& flags);
   // A request record as JSON text in, the reply record as JSON text out.
   std::string handleJson(std::string_view request);
+  // The same, releasing the request text as soon as it has been read.
+  std::string consumeJson(std::string&& request);
+  // The same with the reply in the binary form of binary_codec.h.
+  std::string consumeJsonBinaryReply(std::string&& request);
 
   bool hasAlignment() const { return last_.has_value(); }
 

@@ -3,6 +3,15 @@
 export interface TableEngineInstance {
   /** A request record as JSON text in; the reply record as JSON text out. */
   request(json: string): string;
+  /** A view of n engine bytes to write the request's UTF-8 JSON text into. */
+  inputBuffer(n: number): Uint8Array;
+  /** Answers the request in the first n bytes of the input buffer; returns the reply's byte length. */
+  run(n: number): number;
+  /** The same with the reply in the engine's binary form. */
+  runBinaryReply(n: number): number;
+  /** A view of the reply's UTF-8 JSON text in engine memory (valid until the next call). */
+  replyBuffer(): Uint8Array;
+  releaseReply(): void;
   delete(): void;
 }
 

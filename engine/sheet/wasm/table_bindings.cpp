@@ -1,7 +1,10 @@
-// JavaScript binding of the table worker. Requests and replies cross the
-// boundary as JSON text: one string each way, parsed natively on both sides.
+// JavaScript binding of the table worker. Requests cross the boundary as JSON
+// text encoded straight into engine memory; replies are read from a view of
+// engine memory, as JSON text or in the binary form of binary_codec.h.
 #include <emscripten/bind.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "html_render.h"
@@ -19,8 +22,40 @@ class TableEngine {
   // or an error record, never an exception).
   std::string request(const std::string& json) { return worker_.handleJson(json); }
 
+  // Buffer of n bytes for the request's UTF-8 text (valid until run()).
+  emscripten::val inputBuffer(std::size_t n) {
+    input_.resize(n);
+    return emscripten::val(
+        emscripten::typed_memory_view(n, reinterpret_cast<std::uint8_t*>(input_.data())));
+  }
+  // Answers the JSON request in the first n bytes of the input buffer; returns
+  // the reply's byte length.
+  std::size_t run(std::size_t n) {
+    input_.resize(std::min(n, input_.size()));
+    std::string().swap(reply_);
+    reply_ = worker_.consumeJson(std::move(input_));
+    input_ = std::string();
+    return reply_.size();
+  }
+  // The same with the reply in binary form (binary_codec.h).
+  std::size_t runBinaryReply(std::size_t n) {
+    input_.resize(std::min(n, input_.size()));
+    std::string().swap(reply_);
+    reply_ = worker_.consumeJsonBinaryReply(std::move(input_));
+    input_ = std::string();
+    return reply_.size();
+  }
+  // The reply's UTF-8 text (valid until the next call).
+  emscripten::val replyBuffer() {
+    return emscripten::val(emscripten::typed_memory_view(
+        reply_.size(), reinterpret_cast<std::uint8_t*>(reply_.data())));
+  }
+  void releaseReply() { std::string().swap(reply_); }
+
  private:
   TableWorker worker_;
+  std::string input_;
+  std::string reply_;
 };
 
 std::string labelSchema(const std::string& html) { return labelSchemaRow(html); }
@@ -63,7 +98,12 @@ std::string statusCountsJson(const std::string& summaryJson) {
 EMSCRIPTEN_BINDINGS(table_engine) {
   emscripten::class_<TableEngine>("TableEngine")
       .constructor<>()
-      .function("request", &TableEngine::request);
+      .function("request", &TableEngine::request)
+      .function("inputBuffer", &TableEngine::inputBuffer)
+      .function("run", &TableEngine::run)
+      .function("runBinaryReply", &TableEngine::runBinaryReply)
+      .function("replyBuffer", &TableEngine::replyBuffer)
+      .function("releaseReply", &TableEngine::releaseReply);
   emscripten::function("labelSchemaRow", &labelSchema);
   emscripten::function("statusCounts", &statusCountsJson);
 }

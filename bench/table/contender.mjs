@@ -1,0 +1,63 @@
+// One timed run of one contender on one request file, in this process.
+// Usage: node contender.mjs wasm|daff|daff-key REQUEST.json
+// Prints {contender, ms, maxRssMB, outputRows}. The request file is read and
+// parsed before timing: every contender starts from the same JS tables.
+import { readFileSync } from 'node:fs';
+import { fileURLToPath } from 'node:url';
+import path from 'node:path';
+
+const [kind, file] = process.argv.slice(2);
+const here = path.dirname(fileURLToPath(import.meta.url));
+const request = JSON.parse(readFileSync(file, 'utf8'));
+const { original, modified, flags } = request;
+
+let run;
+if (kind === 'wasm' || kind === 'wasm-json') {
+  // Through the worker's own wrapper (app/sheet/table-engine.ts), as compiled
+  // to JavaScript by run.sh.
+  const { TableSession, loadTableEngine } = await import(
+    path.join(here, '../results/table/app/sheet/table-engine.js')
+  );
+  const session = new TableSession(await loadTableEngine());
+  run = () => {
+    const request = { type: 'diff', original, modified, flags };
+    const reply = kind === 'wasm' ? session.answer(request) : session.answerJson(request);
+    if (reply.t === 'e') throw new Error(reply.d);
+    return reply.output.length;
+  };
+} else if (kind === 'daff' || kind === 'daff-key') {
+  const { default: daff } = await import(path.join(here, '../node_modules/daff/lib/daff.js'));
+  run = () => {
+    const f = new daff.CompareFlags();
+    f.always_show_header = true;
+    f.show_unchanged = false;
+    f.show_unchanged_columns = false;
+    if (kind === 'daff-key') f.addPrimaryKey('id');
+    const t1 = new daff.TableView(original);
+    const t2 = new daff.TableView(modified);
+    const alignment = daff.compareTables(t1, t2, f).align();
+    const out = [];
+    const highlighter = new daff.TableDiff(alignment, f);
+    highlighter.hilite(new daff.TableView(out));
+    highlighter.getSummary();
+    const render = new daff.DiffRender();
+    render.render(new daff.TableView(out));
+    render.html();
+    return out.length;
+  };
+} else {
+  throw new Error(`unknown contender ${kind}`);
+}
+
+const t0 = performance.now();
+const rows = run();
+const ms = performance.now() - t0;
+const maxRssMB = process.resourceUsage().maxRSS / 1024;
+console.log(
+  JSON.stringify({
+    contender: kind,
+    ms: Math.round(ms),
+    maxRssMB: Math.round(maxRssMB),
+    outputRows: rows,
+  }),
+);

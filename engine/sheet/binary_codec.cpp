@@ -1,0 +1,125 @@
+#include "binary_codec.h"
+
+#include <cstring>
+
+namespace jx::sheet {
+namespace {
+
+void putU32(std::string& out, std::uint32_t v) {
+  const char b[4] = {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+                     static_cast<char>(v >> 24)};
+  out.append(b, 4);
+}
+
+// Length of UTF-8 text in UTF-16 code units as the WHATWG UTF-8 decoder
+// (TextDecoder) produces them, each decoding error counting as one U+FFFD.
+std::uint32_t utf16Length(std::string_view s) {
+  std::uint32_t n = 0;
+  int needed = 0, seen = 0;
+  unsigned lower = 0x80, upper = 0xBF;
+  for (std::size_t i = 0; i < s.size();) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    if (needed == 0) {
+      ++i;
+      if (b <= 0x7F) {
+        ++n;
+      } else if (b >= 0xC2 && b <= 0xDF) {
+        needed = 1;
+      } else if (b == 0xED && i + 1 < s.size() && static_cast<unsigned char>(s[i]) >= 0xA0 &&
+                 static_cast<unsigned char>(s[i]) <= 0xBF &&
+                 (static_cast<unsigned char>(s[i + 1]) & 0xC0) == 0x80) {
+        // An encoded lone surrogate: written out as U+FFFD (see appendCellText).
+        ++n;
+        i += 2;
+      } else if (b >= 0xE0 && b <= 0xEF) {
+        if (b == 0xE0) lower = 0xA0;
+        if (b == 0xED) upper = 0x9F;
+        needed = 2;
+      } else if (b >= 0xF0 && b <= 0xF4) {
+        if (b == 0xF0) lower = 0x90;
+        if (b == 0xF4) upper = 0x8F;
+        needed = 3;
+      } else {
+        ++n;
+      }
+      continue;
+    }
+    if (b < lower || b > upper) {
+      // The sequence so far is one error; this byte starts over.
+      needed = seen = 0;
+      lower = 0x80;
+      upper = 0xBF;
+      ++n;
+      continue;
+    }
+    ++i;
+    lower = 0x80;
+    upper = 0xBF;
+    if (++seen == needed) {
+      n += needed == 3 ? 2 : 1;
+      needed = seen = 0;
+    }
+  }
+  if (needed != 0) ++n;
+  return n;
+}
+
+// Appends a cell text with each encoded lone surrogate (from a "\uD800"-style
+// escape) replaced by U+FFFD of the same byte length, which a UTF-8 decoder
+// turns into one character as utf16Length counts it.
+void appendCellText(std::string& out, std::string_view text) {
+  const std::size_t start = out.size();
+  out += text;
+  if (text.find('\xED') == std::string_view::npos) return;
+  for (std::size_t i = start; i + 2 < out.size(); ++i) {
+    const auto b0 = static_cast<unsigned char>(out[i]);
+    const auto b1 = static_cast<unsigned char>(out[i + 1]);
+    const auto b2 = static_cast<unsigned char>(out[i + 2]);
+    if (b0 == 0xED && b1 >= 0xA0 && b1 <= 0xBF && (b2 & 0xC0) == 0x80) {
+      out[i] = static_cast<char>(0xEF);
+      out[i + 1] = static_cast<char>(0xBF);
+      out[i + 2] = static_cast<char>(0xBD);
+      i += 2;
+    }
+  }
+}
+
+}  // namespace
+
+std::string binaryReply(const TableReply& reply) {
+  std::string out;
+  if (!reply.ok) {
+    out.push_back('\0');
+    putU32(out, static_cast<std::uint32_t>(reply.error.size()));
+    out += reply.error;
+    return out;
+  }
+  const DiffTable& t = reply.table;
+  std::size_t cells = 0, textBytes = 0;
+  for (const DiffRow& row : t.rows) {
+    cells += row.cells.size();
+    for (const DiffCell& c : row.cells) textBytes += c.text.size();
+  }
+  out.reserve(64 + reply.html.size() + 4 * (t.rows.size() + cells) + textBytes);
+  out.push_back('\1');
+  const Summary& s = t.summary;
+  for (int v : {s.row_inserts, s.row_deletes, s.row_updates, s.row_reorders, s.col_inserts,
+                s.col_deletes, s.col_updates, s.col_renames, s.col_reorders, s.row_count_initial,
+                s.row_count_final, s.col_count_initial, s.col_count_final}) {
+    putU32(out, static_cast<std::uint32_t>(v));
+  }
+  putU32(out, static_cast<std::uint32_t>(reply.html.size()));
+  out += reply.html;
+  putU32(out, static_cast<std::uint32_t>(t.rows.size()));
+  for (const DiffRow& row : t.rows) putU32(out, static_cast<std::uint32_t>(row.cells.size()));
+  for (const DiffRow& row : t.rows) {
+    for (const DiffCell& c : row.cells) putU32(out, utf16Length(c.text));
+  }
+  putU32(out, static_cast<std::uint32_t>(textBytes));
+  for (const DiffRow& row : t.rows) {
+    for (const DiffCell& c : row.cells) appendCellText(out, c.text);
+  }
+  return out;
+}
+
+}  // namespace jx::sheet
