@@ -29,7 +29,7 @@ TEST(NumberText, WrittenTheWayJavaScriptWritesNumbers) {
 TEST(NumberText, JsonTokensKeepTheirValueNotTheirSpelling) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"1.50", "1.5"},       {"1e2", "100"},
-      {"-0", "0"},           {"0.10000000000000001", "0.1"},
+      {"-0", "0"},           {"0.30000000000000004", "0.30000000000000004"},
       {"1E-7", "1e-7"},      {"12345678901234567890", "12345678901234567000"},
       {"1e400", "Infinity"},
   };
