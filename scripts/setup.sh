@@ -11,7 +11,7 @@ packages=(
   # desktop host
   libwebkit2gtk-4.1-dev libgtk-3-dev libbrotli-dev brotli libgl1-mesa-dri
   # engines: image decoding for the command-line driver, WebAssembly
-  libpng-dev libjpeg-dev emscripten node-acorn
+  libpng-dev libspng-dev libdeflate-dev zlib1g-dev libjpeg-dev emscripten node-acorn
   # office conversion
   libreoffice-core libreoffice-writer libreoffice-impress
   # headless testing
