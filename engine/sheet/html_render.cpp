@@ -1,5 +1,6 @@
 #include "html_render.h"
 
+#include <array>
 #include <vector>
 
 namespace jx::sheet {
@@ -7,6 +8,12 @@ namespace {
 
 constexpr std::string_view kArrow = "\xE2\x86\x92";      // U+2192
 constexpr std::string_view kOpenSpace = "\xE2\x90\xA3";  // U+2423
+
+constexpr auto kSpecial = [] {
+  std::array<bool, 256> t{};
+  t['&'] = t['<'] = t['>'] = true;
+  return t;
+}();
 
 const char* rowClass(const DiffRow& row, const std::string& separator) {
   switch (row.kind) {
@@ -109,7 +116,7 @@ void appendEscaped(std::string& out, std::string_view text) {
   std::size_t from = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char ch = text[i];
-    if (ch != '&' && ch != '<' && ch != '>') continue;
+    if (!kSpecial[static_cast<unsigned char>(ch)]) continue;
     out.append(text.data() + from, i - from);
     out += ch == '&' ? "&amp;" : ch == '<' ? "&lt;" : "&gt;";
     from = i + 1;

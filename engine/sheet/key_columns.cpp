@@ -7,17 +7,15 @@
 namespace jx::sheet {
 namespace {
 
-ColumnStats countTexts(const std::vector<std::uint64_t>& hashes) {
-  // Open addressing over {hash, count} pairs: one memory access per cell.
-  struct Slot {
-    std::uint64_t key;
-    std::uint32_t count;
-  };
+ColumnStats countTexts(const std::vector<std::uint64_t>& hashes, std::vector<CountSlot>& table) {
+  // Open addressing over {hash, count} pairs: one memory access per cell. The
+  // table is reused between columns; only the slots used are cleared.
   std::size_t cap = 16;
   while (cap < hashes.size() * 2) cap <<= 1;
-  std::vector<Slot> table(cap, Slot{0, 0});
+  if (table.size() < cap) table.assign(cap, CountSlot{0, 0});
   const std::size_t mask = cap - 1;
   const std::uint64_t emptyHash = hashBytes("") | 1;
+  std::vector<std::uint32_t> used;
   ColumnStats s;
   for (std::uint64_t h : hashes) {
     h |= 1;  // 0 marks a free slot
@@ -25,12 +23,14 @@ ColumnStats countTexts(const std::vector<std::uint64_t>& hashes) {
     while (table[i].key != 0 && table[i].key != h) i = (i + 1) & mask;
     if (table[i].key == 0) {
       table[i].key = h;
+      used.push_back(static_cast<std::uint32_t>(i));
       ++s.distinct;
     }
     const int n = static_cast<int>(++table[i].count);
     s.top = std::max(s.top, n);
     if (h != emptyHash) s.topNonEmpty = std::max(s.topNonEmpty, n);
   }
+  for (std::uint32_t i : used) table[i] = CountSlot{0, 0};
   return s;
 }
 
@@ -53,7 +53,7 @@ const std::vector<std::uint64_t>& ColumnCache::hashes(int side, int column) {
 const ColumnStats& ColumnCache::stats(int side, int column) {
   Entry& e = entry(side, column);
   if (!e.counted) {
-    e.stats = countTexts(e.hashes);
+    e.stats = countTexts(e.hashes, countTable_);
     e.counted = true;
   }
   return e.stats;

@@ -16,6 +16,11 @@ struct ColumnStats {
   int topNonEmpty = 0;       // the same, empty texts left out
 };
 
+struct CountSlot {
+  std::uint64_t key;
+  std::uint32_t count;
+};
+
 // Per-column text hashes and counts of both tables, computed once on demand.
 class ColumnCache {
  public:
@@ -31,6 +36,7 @@ class ColumnCache {
   };
   Entry& entry(int side, int column);
   const Grid* grids_[2];
+  std::vector<CountSlot> countTable_;
   std::unordered_map<int, Entry> entries_[2];
 };
 
