@@ -117,6 +117,13 @@ std::string cellText(const Cell& cell) {
   return {};
 }
 
+void Grid::reserve(std::size_t cells, std::size_t bytes) {
+  off_.reserve(cells);
+  len_.reserve(cells);
+  present_.reserve(cells);
+  arena_.reserve(bytes);
+}
+
 void Grid::beginRow() {
   open_ = true;
   cellsInRow_ = 0;

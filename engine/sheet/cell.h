@@ -42,6 +42,9 @@ class Grid {
     return present_[static_cast<std::size_t>(r) * width_ + c] != 0;
   }
 
+  // Room for about `cells` cells holding `bytes` bytes of text in all.
+  void reserve(std::size_t cells, std::size_t bytes);
+
   // Building, row by row. The first row fixes the width.
   void beginRow();
   void addText(std::string_view text);

@@ -35,6 +35,13 @@ constexpr auto kPlain = [] {
   return t;
 }();
 
+// Bytes that can stand in a JSON string as they are.
+constexpr auto kStringPlain = [] {
+  std::array<bool, 256> t{};
+  for (int c = 0x20; c < 0x100; ++c) t[c] = c != '"' && c != '\\';
+  return t;
+}();
+
 void appendEscape(std::string& out, unsigned unit) {
   char buf[8];
   std::snprintf(buf, sizeof buf, "\\u%04x", unit);
@@ -225,19 +232,14 @@ bool JsonReader::readString(std::string& out) {
 bool JsonReader::readStringView(std::string_view& out, std::string& scratch) {
   skipSpace();
   if (pos_ < s_.size() && s_[pos_] == '"') {
-    const void* q = std::memchr(s_.data() + pos_ + 1, '"', s_.size() - pos_ - 1);
-    if (q) {
-      const std::size_t end = static_cast<const char*>(q) - s_.data();
-      std::string_view body = s_.substr(pos_ + 1, end - pos_ - 1);
-      bool plain = body.find('\\') == std::string_view::npos;
-      for (std::size_t k = 0; plain && k < body.size(); ++k) {
-        if (static_cast<unsigned char>(body[k]) < 0x20) plain = false;
-      }
-      if (plain) {
-        pos_ = end + 1;
-        out = body;
-        return true;
-      }
+    // One pass to the closing quote; escapes and control characters fall back
+    // to the decoding reader.
+    std::size_t j = pos_ + 1;
+    while (j < s_.size() && kStringPlain[static_cast<unsigned char>(s_[j])]) ++j;
+    if (j < s_.size() && s_[j] == '"') {
+      out = s_.substr(pos_ + 1, j - pos_ - 1);
+      pos_ = j + 1;
+      return true;
     }
   }
   if (!readString(scratch)) return false;
@@ -259,11 +261,14 @@ bool JsonReader::readNumber(std::string& text) {
   if (intDigits == 0) return fail("bad number");
   if (intDigits > 1 && s_[intStart] == '0') return fail("bad number");
   bool plain = true;
+  std::size_t fractionDigits = 0;
   if (pos_ < s_.size() && s_[pos_] == '.') {
     ++pos_;
-    if (digits() == 0) return fail("bad number");
+    fractionDigits = digits();
+    if (fractionDigits == 0) return fail("bad number");
     plain = false;
   }
+  const std::size_t fractionEnd = pos_;
   if (pos_ < s_.size() && (s_[pos_] == 'e' || s_[pos_] == 'E')) {
     ++pos_;
     if (pos_ < s_.size() && (s_[pos_] == '+' || s_[pos_] == '-')) ++pos_;
@@ -274,6 +279,22 @@ bool JsonReader::readNumber(std::string& text) {
   if (plain && intDigits <= 15) {
     text.assign(token == "-0" ? std::string_view("0") : token);
     return true;
+  }
+  // A decimal already written as JavaScript writes it stands as it is: no
+  // exponent, no trailing zero, at most 17 significant digits, and not below
+  // 1e-6 (which JavaScript writes with an exponent).
+  if (fractionEnd == pos_ && fractionDigits > 0 && s_[pos_ - 1] != '0' && intDigits <= 17) {
+    const bool zeroInt = intDigits == 1 && s_[intStart] == '0';
+    std::size_t leadingZeros = 0;
+    if (zeroInt) {
+      while (s_[intStart + 2 + leadingZeros] == '0') ++leadingZeros;
+    }
+    const std::size_t significant =
+        zeroInt ? fractionDigits - leadingZeros : intDigits + fractionDigits;
+    if (significant <= 17 && leadingZeros < 6) {
+      text.assign(token);
+      return true;
+    }
   }
   text = numberTokenText(token);
   return true;

@@ -46,6 +46,22 @@ ColumnCache::Entry& ColumnCache::entry(int side, int column) {
   return it->second;
 }
 
+void ColumnCache::prepare(int side, const std::vector<int>& columns) {
+  const Grid& g = *grids_[side];
+  std::vector<std::vector<std::uint64_t>*> targets;
+  std::vector<int> todo;
+  for (int c : columns) {
+    auto [it, added] = entries_[side].try_emplace(c);
+    if (!added) continue;
+    it->second.hashes.resize(g.rows());
+    targets.push_back(&it->second.hashes);
+    todo.push_back(c);
+  }
+  for (int r = 0; r < g.rows(); ++r) {
+    for (std::size_t k = 0; k < todo.size(); ++k) (*targets[k])[r] = hashBytes(g.text(r, todo[k]));
+  }
+}
+
 const std::vector<std::uint64_t>& ColumnCache::hashes(int side, int column) {
   return entry(side, column).hashes;
 }
@@ -63,6 +79,13 @@ std::vector<Unit> chooseKeyColumns(ColumnCache& cache, std::vector<Unit> matched
   constexpr std::size_t kMaxKeys = 5;
   std::sort(matched.begin(), matched.end(), [](const Unit& x, const Unit& y) { return x.l < y.l; });
   if (matched.size() <= kMaxKeys) return matched;
+  std::vector<int> left, right;
+  for (const Unit& u : matched) {
+    left.push_back(u.l);
+    right.push_back(u.r);
+  }
+  cache.prepare(0, left);
+  cache.prepare(1, right);
   std::vector<std::pair<std::size_t, std::size_t>> scored;  // (score, position)
   for (std::size_t i = 0; i < matched.size(); ++i) {
     std::size_t score =

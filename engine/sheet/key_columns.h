@@ -27,6 +27,8 @@ class ColumnCache {
   ColumnCache(const Grid& a, const Grid& b) : grids_{&a, &b} {}
   const std::vector<std::uint64_t>& hashes(int side, int column);
   const ColumnStats& stats(int side, int column);
+  // Computes the hashes of several columns of a side in one pass over its rows.
+  void prepare(int side, const std::vector<int>& columns);
 
  private:
   struct Entry {

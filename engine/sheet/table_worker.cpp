@@ -127,9 +127,12 @@ bool parseRequest(std::string_view json, ParsedRequest& out, std::string& error)
         }
       } else if (name == "original") {
         out.original = Grid();
+        // Generous room: pages never written are never touched.
+        out.original.reserve(json.size() / 4, json.size());
         ok = readTable(in, out.original, out.originalIsArray, structure);
       } else if (name == "modified") {
         out.modified = Grid();
+        out.modified.reserve(json.size() / 4, json.size());
         ok = readTable(in, out.modified, out.modifiedIsArray, structure);
       } else if (name == "flags") {
         ok = readFlags(in, out.flags);
@@ -245,8 +248,14 @@ std::string errorJson(std::string_view message) {
 
 std::string replyJson(const TableReply& reply) {
   if (!reply.ok) return errorJson(reply.error);
+  std::size_t cells = 0;
+  std::size_t bytes = 0;
+  for (const DiffRow& row : reply.table.rows) {
+    cells += row.cells.size();
+    for (const DiffCell& c : row.cells) bytes += c.text.size();
+  }
   std::string out;
-  out.reserve(reply.html.size() * 2 + 256);
+  out.reserve(reply.html.size() + reply.html.size() / 8 + bytes + bytes / 8 + cells * 3 + 1024);
   out += "{\"html\":";
   appendJsonString(out, reply.html);
   out += ",\"summary\":";
