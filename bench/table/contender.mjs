@@ -1,15 +1,18 @@
 // One timed run of one contender on one request file, in this process.
-// Usage: node contender.mjs wasm|daff|daff-key REQUEST.json
+// Usage: node contender.mjs wasm|wasm-json|daff|daff-key REQUEST.json [warm]
+// With "warm", one untimed run on the first 2,000 rows comes first (JIT and
+// engine memory warmed, as in a worker that has already compared once).
 // Prints {contender, ms, maxRssMB, outputRows}. The request file is read and
 // parsed before timing: every contender starts from the same JS tables.
 import { readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import path from 'node:path';
 
-const [kind, file] = process.argv.slice(2);
+const [kind, file, mode] = process.argv.slice(2);
 const here = path.dirname(fileURLToPath(import.meta.url));
 const request = JSON.parse(readFileSync(file, 'utf8'));
-const { original, modified, flags } = request;
+const { flags } = request;
+let { original, modified } = request;
 
 let run;
 if (kind === 'wasm' || kind === 'wasm-json') {
@@ -47,6 +50,13 @@ if (kind === 'wasm' || kind === 'wasm-json') {
   };
 } else {
   throw new Error(`unknown contender ${kind}`);
+}
+
+if (mode === 'warm') {
+  const full = [original, modified];
+  [original, modified] = full.map((t) => t.slice(0, 2001));
+  run();
+  [original, modified] = full;
 }
 
 const t0 = performance.now();

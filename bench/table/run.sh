@@ -26,13 +26,13 @@ runs_for() { [ "$1" -le 50000 ] && echo 5 || echo 3; }
 
 # One run: prints "ms maxRssKB".
 run_one() {
-  local contender=$1 file=$2 log
+  local contender=$1 file=$2 mode=${3:-cold} log
   log=$(mktemp)
   if [ "$contender" = native ]; then
     /usr/bin/time -f '%M' -o "$log.rss" "$native" "$file" 1 > "$log"
     echo "$(node -e 'console.log(JSON.parse(require("fs").readFileSync(process.argv[1],"utf8")).median_ms)' "$log") $(cat "$log.rss")"
   else
-    /usr/bin/time -f '%M' -o "$log.rss" node bench/table/contender.mjs "$contender" "$file" > "$log"
+    /usr/bin/time -f '%M' -o "$log.rss" node bench/table/contender.mjs "$contender" "$file" "$mode" > "$log"
     echo "$(node -e 'console.log(JSON.parse(require("fs").readFileSync(process.argv[1],"utf8")).ms)' "$log") $(cat "$log.rss")"
   fi
   rm -f "$log" "$log.rss"
@@ -40,15 +40,18 @@ run_one() {
 
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 
-printf '| rows | contender | median ms | median peak RSS MB | runs |\n|---|---|---|---|---|\n'
+printf '| rows | contender | start | median ms | median peak RSS MB | runs |\n'
+printf '|---|---|---|---|---|---|\n'
 for rows in 50000 200000; do
   file=$out/table-$rows.json
   n=$(runs_for "$rows")
-  for contender in native wasm daff daff-key; do
+  for entry in native:cold wasm:cold daff:cold daff-key:cold wasm:warm daff-key:warm; do
+    contender=${entry%:*}
+    mode=${entry#*:}
     results=()
-    for ((i = 0; i < n; i++)); do results+=("$(run_one "$contender" "$file")"); done
+    for ((i = 0; i < n; i++)); do results+=("$(run_one "$contender" "$file" "$mode")"); done
     ms=$(printf '%s\n' "${results[@]}" | awk '{print $1}' | median)
     rss=$(printf '%s\n' "${results[@]}" | awk '{print $2}' | median)
-    printf '| %s | %s | %s | %s | %s |\n' "$rows" "$contender" "$ms" "$((rss / 1024))" "$n"
+    printf '| %s | %s | %s | %s | %s | %s |\n' "$rows" "$contender" "$mode" "$ms" "$((rss / 1024))" "$n"
   done
 done
