@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "binary_codec.h"
 #include "html_render.h"
 #include "table_worker.h"
 
@@ -87,6 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     labelSchemaRow(r.html);
     replyJson(r);
   }
+  binaryReply(r);
   TableReply again = worker.render(makeFlags(static_cast<std::uint8_t>(data[0] >> 3)));
   if (again.ok) replyJson(again);
   return 0;
