@@ -178,3 +178,36 @@ describe('superseding requests', () => {
     expect(sent.map((m) => m.id)).toEqual([1, 2]);
   });
 });
+
+describe('the worker module', () => {
+  it('answers queued requests in order and skips the superseded ones', async () => {
+    const replies: { id: number }[] = [];
+    const scope = {
+      postMessage: (m: { id: number }) => replies.push(m),
+      onmessage: null as null | ((e: { data: unknown }) => void),
+    };
+    (globalThis as unknown as { self: typeof scope }).self = scope;
+    await import('./table-diff.worker');
+    const send = (data: unknown) => scope.onmessage?.({ data });
+    const table = (v: string) => [
+      ['id', 'v'],
+      ['1', v],
+    ];
+    // Sent together, before the worker gets to run: the first diff and the
+    // first render are superseded; the second diff still runs for the render.
+    send({ id: 1, type: 'diff', original: table('a'), modified: table('b'), flags: {} });
+    send({ id: 2, type: 'render', flags: {} });
+    send({ id: 3, type: 'diff', original: table('a'), modified: table('c'), flags: {} });
+    send({ id: 4, type: 'render', flags: { show_unchanged: true } });
+    await expect.poll(() => replies.map((r) => r.id), { timeout: 5000 }).toEqual([3, 4]);
+    expect((replies[1] as unknown as TableResult).output.at(-1)).toEqual([
+      '1:1',
+      '->',
+      '1',
+      'a->c',
+    ]);
+    send({ id: 5, type: 'render' });
+    await expect.poll(() => replies.length, { timeout: 5000 }).toBe(3);
+    expect(replies[2].id).toBe(5);
+  });
+});

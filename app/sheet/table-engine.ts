@@ -252,6 +252,14 @@ export class TableDiffClient {
   }
 }
 
+/** Starts the background worker (kept by the caller for the application's life). */
+export function startTableDiffClient(): TableDiffClient {
+  const worker = new Worker(new URL('./table-diff.worker.ts', import.meta.url), {
+    type: 'module',
+  });
+  return new TableDiffClient(worker);
+}
+
 /** Schema-row labels of the HTML form, as the tool shows them. */
 export function labelSchemaRow(result: TableResult): TableResult {
   const html = result.html;
