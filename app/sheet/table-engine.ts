@@ -86,8 +86,8 @@ const SUMMARY_FIELDS = [
   'col_count_final',
 ] as const;
 
-/** Reads the engine's binary reply record. */
-export function decodeReply(bytes: Uint8Array): TableReply {
+/** Reads the engine's binary reply record and the HTML that goes with it. */
+export function decodeReply(bytes: Uint8Array, htmlBytes: Uint8Array): TableReply {
   const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
   let p = 1;
   const u32 = () => {
@@ -107,7 +107,7 @@ export function decodeReply(bytes: Uint8Array): TableReply {
     summary[name] = view.getInt32(p, true);
     p += 4;
   }
-  const html = text();
+  const html = decoder.decode(htmlBytes);
   const rows = u32();
   const widths: number[] = new Array(rows);
   let cells = 0;
@@ -166,7 +166,7 @@ export class TableSession {
     const length = writeRequest(this.engine, request);
     if (typeof length !== 'number') return length;
     this.engine.runBinaryReply(length);
-    const reply = decodeReply(this.engine.replyBuffer());
+    const reply = decodeReply(this.engine.replyBuffer(), this.engine.htmlBuffer());
     this.engine.releaseReply();
     return reply;
   }

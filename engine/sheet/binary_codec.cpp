@@ -100,7 +100,7 @@ std::string binaryReply(const TableReply& reply) {
     cells += row.cells.size();
     for (const DiffCell& c : row.cells) textBytes += c.text.size();
   }
-  out.reserve(64 + reply.html.size() + 4 * (t.rows.size() + cells) + textBytes);
+  out.reserve(64 + 4 * (t.rows.size() + cells) + textBytes);
   out.push_back('\1');
   const Summary& s = t.summary;
   for (int v : {s.row_inserts, s.row_deletes, s.row_updates, s.row_reorders, s.col_inserts,
@@ -108,8 +108,6 @@ std::string binaryReply(const TableReply& reply) {
                 s.row_count_final, s.col_count_initial, s.col_count_final}) {
     putU32(out, static_cast<std::uint32_t>(v));
   }
-  putU32(out, static_cast<std::uint32_t>(reply.html.size()));
-  out += reply.html;
   putU32(out, static_cast<std::uint32_t>(t.rows.size()));
   for (const DiffRow& row : t.rows) putU32(out, static_cast<std::uint32_t>(row.cells.size()));
   for (const DiffRow& row : t.rows) {

@@ -154,9 +154,47 @@ void appendChangeHtml(std::string& out, std::string_view before, std::string_vie
   out += y;
 }
 
+namespace {
+
+// Classes of cell i of a row, or nullptr.
+const char* cellClasses(const DiffTable& t, std::size_t i, const DiffCell& cell) {
+  if (i == 0) return "index";
+  if (i < 2) return nullptr;
+  const ColumnKind k = t.columns[i - 2];
+  const char* classes = nullptr;
+  if (k == ColumnKind::Added) classes = "add";
+  if (k == ColumnKind::Removed) classes = "remove";
+  if (cell.change >= 0)
+    classes = classes ? (k == ColumnKind::Added ? "add modify" : "remove modify") : "modify";
+  return classes;
+}
+
+// Size of the HTML before escaping, so the text is written without regrowing.
+std::size_t htmlSizeHint(const DiffTable& t) {
+  std::size_t n = 96;
+  for (const DiffRow& row : t.rows) {
+    const char* cls = rowClass(row, t.separator);
+    n += (cls ? 13 + std::char_traits<char>::length(cls) : 4) + 6;
+    for (std::size_t i = 0; i < row.cells.size(); ++i) {
+      const DiffCell& cell = row.cells[i];
+      const char* classes = cellClasses(t, i, cell);
+      n += 9 + (classes ? 9 + std::char_traits<char>::length(classes) : 0);
+      if (cell.change >= 0) {
+        const CellChange& ch = t.changes[cell.change];
+        n += ch.before.size() + kArrow.size() + ch.after.size();
+      } else {
+        n += cell.text.size();
+      }
+    }
+  }
+  return n + n / 64;
+}
+
+}  // namespace
+
 std::string renderHtml(const DiffTable& t) {
   std::string out;
-  out.reserve(t.rows.size() * (t.columns.size() + 2) * 16 + 64);
+  out.reserve(htmlSizeHint(t));
   out += "<table>\n<thead>\n";
   bool inBody = false;
   for (const DiffRow& row : t.rows) {
@@ -177,16 +215,7 @@ std::string renderHtml(const DiffTable& t) {
     const bool th = row.kind == RowKind::Header;
     for (std::size_t i = 0; i < row.cells.size(); ++i) {
       const DiffCell& cell = row.cells[i];
-      const char* classes = nullptr;
-      if (i == 0) {
-        classes = "index";
-      } else if (i >= 2) {
-        const ColumnKind k = t.columns[i - 2];
-        if (k == ColumnKind::Added) classes = "add";
-        if (k == ColumnKind::Removed) classes = "remove";
-        if (cell.change >= 0)
-          classes = classes ? (k == ColumnKind::Added ? "add modify" : "remove modify") : "modify";
-      }
+      const char* classes = cellClasses(t, i, cell);
       out += th ? "<th" : "<td";
       if (classes) {
         out += " class=\"";

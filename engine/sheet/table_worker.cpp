@@ -191,7 +191,8 @@ std::string TableWorker::consumeJson(std::string&& request) {
   return replyJson(r);
 }
 
-std::string TableWorker::consumeJsonBinaryReply(std::string&& request) {
+std::string TableWorker::consumeJsonBinaryReply(std::string&& request, std::string& html) {
+  html.clear();
   ParsedRequest req;
   std::string error;
   const bool ok = parseRequest(request, req, error);
@@ -200,7 +201,9 @@ std::string TableWorker::consumeJsonBinaryReply(std::string&& request) {
   TableReply r = req.type == "diff"
                      ? diff(std::move(req.original), std::move(req.modified), req.flags)
                      : render(req.flags);
-  return binaryReply(r);
+  std::string record = binaryReply(r);
+  html = std::move(r.html);
+  return record;
 }
 
 std::string TableWorker::handleJson(std::string_view request) {

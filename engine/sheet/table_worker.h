@@ -32,8 +32,9 @@ class TableWorker {
   std::string handleJson(std::string_view request);
   // The same, releasing the request text as soon as it has been read.
   std::string consumeJson(std::string&& request);
-  // The same with the reply in the binary form of binary_codec.h.
-  std::string consumeJsonBinaryReply(std::string&& request);
+  // The same with the reply in the binary form of binary_codec.h; a result's
+  // HTML is moved into `html` (left empty for an error).
+  std::string consumeJsonBinaryReply(std::string&& request, std::string& html);
 
   bool hasAlignment() const { return last_.has_value(); }
 

@@ -20,6 +20,9 @@ export EM_CACHE="${EM_CACHE:-/usr/share/emscripten/cache}"
 
 declare -A export_name=([text]=createWordEngine [sheet]=createTableEngine [image]=createPixelEngine)
 declare -A file_name=([text]=word-engine [sheet]=table-engine [image]=pixel-engine)
+# The table engine starts with room for a 50,000-row comparison: growing the
+# memory step by step costs more than the untouched pages of a larger start.
+declare -A initial_memory=([text]=33554432 [sheet]=268435456 [image]=33554432)
 
 engines=("$@")
 [ ${#engines[@]} -eq 0 ] && engines=(text sheet image)
@@ -44,7 +47,7 @@ for e in "${engines[@]}"; do
   em++ -std=c++20 -O3 -msimd128 -I"$dir" -I"$root/engine" "${srcs[@]}" -o "$target" \
     -lembind -sMODULARIZE=1 -sEXPORT_ES6=1 -sEXPORT_NAME="${export_name[$e]}" \
     -sENVIRONMENT=web,worker -sSINGLE_FILE=1 -sALLOW_MEMORY_GROWTH=1 \
-    -sDYNAMIC_EXECUTION=0 -sINITIAL_MEMORY=33554432 -sMAXIMUM_MEMORY=4294967296
+    -sDYNAMIC_EXECUTION=0 -sINITIAL_MEMORY=${initial_memory[$e]} -sMAXIMUM_MEMORY=4294967296
   # Generated code is not type-checked (typings come from the .d.ts above).
   sed -i '1i // @ts-nocheck' "$target"
 done

@@ -33,15 +33,18 @@ class TableEngine {
   std::size_t run(std::size_t n) {
     input_.resize(std::min(n, input_.size()));
     std::string().swap(reply_);
+    std::string().swap(html_);
     reply_ = worker_.consumeJson(std::move(input_));
     input_ = std::string();
     return reply_.size();
   }
-  // The same with the reply in binary form (binary_codec.h).
+  // The same with the reply in binary form (binary_codec.h); a result's HTML
+  // is read separately through htmlBuffer().
   std::size_t runBinaryReply(std::size_t n) {
     input_.resize(std::min(n, input_.size()));
     std::string().swap(reply_);
-    reply_ = worker_.consumeJsonBinaryReply(std::move(input_));
+    std::string().swap(html_);
+    reply_ = worker_.consumeJsonBinaryReply(std::move(input_), html_);
     input_ = std::string();
     return reply_.size();
   }
@@ -50,12 +53,21 @@ class TableEngine {
     return emscripten::val(emscripten::typed_memory_view(
         reply_.size(), reinterpret_cast<std::uint8_t*>(reply_.data())));
   }
-  void releaseReply() { std::string().swap(reply_); }
+  // The HTML of the last binary reply (valid until the next call).
+  emscripten::val htmlBuffer() {
+    return emscripten::val(
+        emscripten::typed_memory_view(html_.size(), reinterpret_cast<std::uint8_t*>(html_.data())));
+  }
+  void releaseReply() {
+    std::string().swap(reply_);
+    std::string().swap(html_);
+  }
 
  private:
   TableWorker worker_;
   std::string input_;
   std::string reply_;
+  std::string html_;
 };
 
 std::string labelSchema(const std::string& html) { return labelSchemaRow(html); }
@@ -103,6 +115,7 @@ EMSCRIPTEN_BINDINGS(table_engine) {
       .function("run", &TableEngine::run)
       .function("runBinaryReply", &TableEngine::runBinaryReply)
       .function("replyBuffer", &TableEngine::replyBuffer)
+      .function("htmlBuffer", &TableEngine::htmlBuffer)
       .function("releaseReply", &TableEngine::releaseReply);
   emscripten::function("labelSchemaRow", &labelSchema);
   emscripten::function("statusCounts", &statusCountsJson);
