@@ -13,7 +13,8 @@ void putU32(std::string& out, std::uint32_t v) {
 
 // Length of UTF-8 text in UTF-16 code units as the WHATWG UTF-8 decoder
 // (TextDecoder) produces them, each decoding error counting as one U+FFFD.
-std::uint32_t utf16Length(std::string_view s) {
+// `sawED` tells whether a 0xED byte (a possible encoded surrogate) occurs.
+std::uint32_t utf16Length(std::string_view s, bool& sawED) {
   std::uint32_t n = 0;
   int needed = 0, seen = 0;
   unsigned lower = 0x80, upper = 0xBF;
@@ -21,6 +22,7 @@ std::uint32_t utf16Length(std::string_view s) {
     const auto b = static_cast<unsigned char>(s[i]);
     if (needed == 0) {
       ++i;
+      if (b == 0xED) sawED = true;
       if (b <= 0x7F) {
         ++n;
       } else if (b >= 0xC2 && b <= 0xDF) {
@@ -64,24 +66,34 @@ std::uint32_t utf16Length(std::string_view s) {
   return n;
 }
 
-// Appends a cell text with each encoded lone surrogate (from a "\uD800"-style
-// escape) replaced by U+FFFD of the same byte length, which a UTF-8 decoder
-// turns into one character as utf16Length counts it.
-void appendCellText(std::string& out, std::string_view text) {
-  const std::size_t start = out.size();
-  out += text;
-  if (text.find('\xED') == std::string_view::npos) return;
-  for (std::size_t i = start; i + 2 < out.size(); ++i) {
-    const auto b0 = static_cast<unsigned char>(out[i]);
-    const auto b1 = static_cast<unsigned char>(out[i + 1]);
-    const auto b2 = static_cast<unsigned char>(out[i + 2]);
+// Writes a cell text at `at` with each encoded lone surrogate (from a
+// "\uD800"-style escape) replaced by U+FFFD of the same byte length, which a
+// UTF-8 decoder turns into one character as utf16Length counts it. Returns
+// the position after it.
+char* writeCellText(char* at, std::string_view text, bool mayHaveSurrogates) {
+  if (!text.empty()) std::memcpy(at, text.data(), text.size());
+  char* const end = at + text.size();
+  if (!mayHaveSurrogates || text.find('\xED') == std::string_view::npos) return end;
+  for (char* p = at; p + 2 < end; ++p) {
+    const auto b0 = static_cast<unsigned char>(p[0]);
+    const auto b1 = static_cast<unsigned char>(p[1]);
+    const auto b2 = static_cast<unsigned char>(p[2]);
     if (b0 == 0xED && b1 >= 0xA0 && b1 <= 0xBF && (b2 & 0xC0) == 0x80) {
-      out[i] = static_cast<char>(0xEF);
-      out[i + 1] = static_cast<char>(0xBF);
-      out[i + 2] = static_cast<char>(0xBD);
-      i += 2;
+      p[0] = static_cast<char>(0xEF);
+      p[1] = static_cast<char>(0xBF);
+      p[2] = static_cast<char>(0xBD);
+      p += 2;
     }
   }
+  return end;
+}
+
+char* writeU32(char* at, std::uint32_t v) {
+  at[0] = static_cast<char>(v);
+  at[1] = static_cast<char>(v >> 8);
+  at[2] = static_cast<char>(v >> 16);
+  at[3] = static_cast<char>(v >> 24);
+  return at + 4;
 }
 
 }  // namespace
@@ -100,22 +112,25 @@ std::string binaryReply(const TableReply& reply) {
     cells += row.cells.size();
     for (const DiffCell& c : row.cells) textBytes += c.text.size();
   }
-  out.reserve(64 + 4 * (t.rows.size() + cells) + textBytes);
-  out.push_back('\1');
+  // Everything is sized up front and written in place.
+  out.resize(1 + 13 * 4 + 4 + 4 * (t.rows.size() + cells) + 4 + textBytes);
+  char* at = out.data();
+  *at++ = '\1';
   const Summary& s = t.summary;
   for (int v : {s.row_inserts, s.row_deletes, s.row_updates, s.row_reorders, s.col_inserts,
                 s.col_deletes, s.col_updates, s.col_renames, s.col_reorders, s.row_count_initial,
                 s.row_count_final, s.col_count_initial, s.col_count_final}) {
-    putU32(out, static_cast<std::uint32_t>(v));
+    at = writeU32(at, static_cast<std::uint32_t>(v));
   }
-  putU32(out, static_cast<std::uint32_t>(t.rows.size()));
-  for (const DiffRow& row : t.rows) putU32(out, static_cast<std::uint32_t>(row.cells.size()));
+  at = writeU32(at, static_cast<std::uint32_t>(t.rows.size()));
+  for (const DiffRow& row : t.rows) at = writeU32(at, static_cast<std::uint32_t>(row.cells.size()));
+  bool sawED = false;
   for (const DiffRow& row : t.rows) {
-    for (const DiffCell& c : row.cells) putU32(out, utf16Length(c.text));
+    for (const DiffCell& c : row.cells) at = writeU32(at, utf16Length(c.text, sawED));
   }
-  putU32(out, static_cast<std::uint32_t>(textBytes));
+  at = writeU32(at, static_cast<std::uint32_t>(textBytes));
   for (const DiffRow& row : t.rows) {
-    for (const DiffCell& c : row.cells) appendCellText(out, c.text);
+    for (const DiffCell& c : row.cells) at = writeCellText(at, c.text, sawED);
   }
   return out;
 }

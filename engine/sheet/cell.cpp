@@ -121,21 +121,59 @@ void Grid::reserve(std::size_t cells, std::size_t bytes) {
   off_.reserve(cells);
   len_.reserve(cells);
   present_.reserve(cells);
-  arena_.reserve(bytes);
+  if (bytes > arenaCapacity_) growArena(bytes - arenaSize_);
+}
+
+void Grid::growArena(std::size_t needed) {
+  std::size_t capacity = arenaCapacity_ < 64 ? 64 : arenaCapacity_ * 2;
+  if (capacity - arenaSize_ < needed) capacity = arenaSize_ + needed;
+  std::unique_ptr<char[]> bigger(new char[capacity]);
+  if (arenaSize_ > 0) std::memcpy(bigger.get(), arena_.get(), arenaSize_);
+  arena_ = std::move(bigger);
+  arenaCapacity_ = capacity;
+}
+
+Grid::Grid(const Grid& other)
+    : rows_(other.rows_),
+      width_(other.width_),
+      cellsInRow_(other.cellsInRow_),
+      open_(other.open_),
+      off_(other.off_),
+      len_(other.len_),
+      present_(other.present_) {
+  if (other.arenaSize_ > 0) {
+    growArena(other.arenaSize_);
+    std::memcpy(arena_.get(), other.arena_.get(), other.arenaSize_);
+    arenaSize_ = other.arenaSize_;
+  }
+}
+
+Grid& Grid::operator=(Grid&& other) noexcept {
+  if (this == &other) return *this;
+  rows_ = std::exchange(other.rows_, 0);
+  width_ = std::exchange(other.width_, 0);
+  cellsInRow_ = std::exchange(other.cellsInRow_, 0);
+  open_ = std::exchange(other.open_, false);
+  arena_ = std::move(other.arena_);
+  arenaSize_ = std::exchange(other.arenaSize_, 0);
+  arenaCapacity_ = std::exchange(other.arenaCapacity_, 0);
+  off_ = std::move(other.off_);
+  len_ = std::move(other.len_);
+  present_ = std::move(other.present_);
+  other.off_.clear();
+  other.len_.clear();
+  other.present_.clear();
+  return *this;
+}
+
+Grid& Grid::operator=(const Grid& other) {
+  if (this != &other) *this = Grid(other);
+  return *this;
 }
 
 void Grid::beginRow() {
   open_ = true;
   cellsInRow_ = 0;
-}
-
-void Grid::addText(std::string_view text) {
-  if (rows_ > 0 && cellsInRow_ >= width_) return;  // beyond the width: no part
-  off_.push_back(static_cast<std::uint32_t>(arena_.size()));
-  len_.push_back(static_cast<std::uint32_t>(text.size()));
-  present_.push_back(1);
-  arena_.append(text);
-  ++cellsInRow_;
 }
 
 void Grid::addMissing() {

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -36,7 +39,7 @@ class Grid {
   int width() const { return width_; }
   std::string_view text(int r, int c) const {
     std::size_t i = static_cast<std::size_t>(r) * width_ + c;
-    return std::string_view(arena_.data() + off_[i], len_[i]);
+    return std::string_view(arena_.get() + off_[i], len_[i]);
   }
   bool present(int r, int c) const {
     return present_[static_cast<std::size_t>(r) * width_ + c] != 0;
@@ -47,18 +50,38 @@ class Grid {
 
   // Building, row by row. The first row fixes the width.
   void beginRow();
-  void addText(std::string_view text);
+  void addText(std::string_view text) {
+    if (rows_ > 0 && cellsInRow_ >= width_) return;  // beyond the width: no part
+    if (arenaCapacity_ - arenaSize_ < text.size()) growArena(text.size());
+    off_.push_back(static_cast<std::uint32_t>(arenaSize_));
+    len_.push_back(static_cast<std::uint32_t>(text.size()));
+    present_.push_back(1);
+    if (!text.empty()) std::memcpy(arena_.get() + arenaSize_, text.data(), text.size());
+    arenaSize_ += text.size();
+    ++cellsInRow_;
+  }
   void addMissing();
   void endRow();
 
   static Grid fromTable(const Table& table);
 
+  Grid() = default;
+  Grid(Grid&& other) noexcept { *this = std::move(other); }
+  Grid& operator=(Grid&& other) noexcept;
+  Grid(const Grid& other);
+  Grid& operator=(const Grid& other);
+
  private:
+  void growArena(std::size_t needed);
+
   int rows_ = 0;
   int width_ = 0;
   int cellsInRow_ = 0;
   bool open_ = false;
-  std::string arena_;
+  // Text bytes: arenaSize_ used of arenaCapacity_ (not cleared beyond that).
+  std::unique_ptr<char[]> arena_;
+  std::size_t arenaSize_ = 0;
+  std::size_t arenaCapacity_ = 0;
   std::vector<std::uint32_t> off_;
   std::vector<std::uint32_t> len_;
   std::vector<std::uint8_t> present_;
