@@ -30,6 +30,27 @@ std::string numberTokenText(std::string_view token);
 // "true"/"false", a missing cell as empty text.
 std::string cellText(const Cell& cell);
 
+// Copies n bytes; short texts (most cells) with a few fixed-size moves
+// instead of a library call.
+inline void copyText(char* to, const char* from, std::size_t n) {
+  if (n > 32) {
+    std::memcpy(to, from, n);
+  } else if (n >= 16) {
+    std::memcpy(to, from, 16);
+    std::memcpy(to + n - 16, from + n - 16, 16);
+  } else if (n >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + n - 8, from + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + n - 4, from + n - 4, 4);
+  } else if (n > 0) {
+    to[0] = from[0];
+    to[n / 2] = from[n / 2];
+    to[n - 1] = from[n - 1];
+  }
+}
+
 // A table flattened to text cells: `rows` x `width`, where the width is the
 // length of the first row. Short rows are padded with missing cells and cells
 // beyond the width are dropped. Texts live in one arena.
@@ -56,7 +77,7 @@ class Grid {
     off_.push_back(static_cast<std::uint32_t>(arenaSize_));
     len_.push_back(static_cast<std::uint32_t>(text.size()));
     present_.push_back(1);
-    if (!text.empty()) std::memcpy(arena_.get() + arenaSize_, text.data(), text.size());
+    copyText(arena_.get() + arenaSize_, text.data(), text.size());
     arenaSize_ += text.size();
     ++cellsInRow_;
   }

@@ -179,11 +179,11 @@ TableReply TableWorker::render(const DisplayFlags& flags) {
   return build(*last_, flags);
 }
 
-std::string TableWorker::consumeJson(std::string&& request) {
+std::string TableWorker::consumeJson(std::unique_ptr<char[]> request, std::size_t size) {
   ParsedRequest req;
   std::string error;
-  const bool ok = parseRequest(request, req, error);
-  std::string().swap(request);
+  const bool ok = parseRequest(std::string_view(request.get(), size), req, error);
+  request.reset();
   if (!ok) return errorJson(error);
   TableReply r = req.type == "diff"
                      ? diff(std::move(req.original), std::move(req.modified), req.flags)
@@ -191,12 +191,13 @@ std::string TableWorker::consumeJson(std::string&& request) {
   return replyJson(r);
 }
 
-std::string TableWorker::consumeJsonBinaryReply(std::string&& request, std::string& html) {
+std::string TableWorker::consumeJsonBinaryReply(std::unique_ptr<char[]> request, std::size_t size,
+                                                std::string& html) {
   html.clear();
   ParsedRequest req;
   std::string error;
-  const bool ok = parseRequest(request, req, error);
-  std::string().swap(request);
+  const bool ok = parseRequest(std::string_view(request.get(), size), req, error);
+  request.reset();
   if (!ok) return binaryReply(errorReply(error));
   TableReply r = req.type == "diff"
                      ? diff(std::move(req.original), std::move(req.modified), req.flags)

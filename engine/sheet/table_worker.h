@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,11 +31,13 @@ class TableWorker {
   TableReply render(const DisplayFlags& flags);
   // A request record as JSON text in, the reply record as JSON text out.
   std::string handleJson(std::string_view request);
-  // The same, releasing the request text as soon as it has been read.
-  std::string consumeJson(std::string&& request);
+  // The same for the `size` bytes of `request`, releasing them as soon as they
+  // have been read.
+  std::string consumeJson(std::unique_ptr<char[]> request, std::size_t size);
   // The same with the reply in the binary form of binary_codec.h; a result's
   // HTML is moved into `html` (left empty for an error).
-  std::string consumeJsonBinaryReply(std::string&& request, std::string& html);
+  std::string consumeJsonBinaryReply(std::unique_ptr<char[]> request, std::size_t size,
+                                     std::string& html);
 
   bool hasAlignment() const { return last_.has_value(); }
 

@@ -43,6 +43,27 @@ TEST(CellText, BooleansAndMissingCells) {
   EXPECT_EQ(cellText(Cell{std::string("x")}), "x");
 }
 
+TEST(Grid, KeepsEveryTextLengthByteForByteAcrossArenaGrowth) {
+  // Every length around the copy paths' edges, in a grid that starts with no
+  // room, then copied and moved.
+  Table table(1);
+  for (std::size_t n = 0; n <= 70; ++n) {
+    std::string text;
+    for (std::size_t k = 0; k < n; ++k) text.push_back(static_cast<char>('a' + (n + k) % 26));
+    table[0].push_back(Cell{text});
+  }
+  const Grid grid = Grid::fromTable(table);
+  const Grid copy = grid;
+  Grid moved = Grid(copy);
+  Grid target;
+  target = std::move(moved);
+  for (const Grid* g : {&grid, &copy, static_cast<const Grid*>(&target)}) {
+    ASSERT_EQ(g->width(), 71);
+    for (int c = 0; c < 71; ++c) EXPECT_EQ(g->text(0, c), std::get<std::string>(table[0][c]));
+  }
+  EXPECT_EQ(moved.rows(), 0);
+}
+
 TEST(CellsEqual, OptionsApplyOnlyWhereAsked) {
   struct Case {
     std::string x, y;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "html_render.h"
@@ -23,29 +24,32 @@ class TableEngine {
   std::string request(const std::string& json) { return worker_.handleJson(json); }
 
   // Buffer of n bytes for the request's UTF-8 text (valid until run()).
+  // Not cleared first: the caller writes what run() reads.
   emscripten::val inputBuffer(std::size_t n) {
-    input_.resize(n);
+    input_.reset();
+    input_.reset(new char[n > 0 ? n : 1]);
+    inputSize_ = n;
     return emscripten::val(
-        emscripten::typed_memory_view(n, reinterpret_cast<std::uint8_t*>(input_.data())));
+        emscripten::typed_memory_view(n, reinterpret_cast<std::uint8_t*>(input_.get())));
   }
   // Answers the JSON request in the first n bytes of the input buffer; returns
   // the reply's byte length.
   std::size_t run(std::size_t n) {
-    input_.resize(std::min(n, input_.size()));
     std::string().swap(reply_);
     std::string().swap(html_);
-    reply_ = worker_.consumeJson(std::move(input_));
-    input_ = std::string();
+    const std::size_t size = input_ ? std::min(n, inputSize_) : 0;
+    reply_ = worker_.consumeJson(std::move(input_), size);
+    inputSize_ = 0;
     return reply_.size();
   }
   // The same with the reply in binary form (binary_codec.h); a result's HTML
   // is read separately through htmlBuffer().
   std::size_t runBinaryReply(std::size_t n) {
-    input_.resize(std::min(n, input_.size()));
     std::string().swap(reply_);
     std::string().swap(html_);
-    reply_ = worker_.consumeJsonBinaryReply(std::move(input_), html_);
-    input_ = std::string();
+    const std::size_t size = input_ ? std::min(n, inputSize_) : 0;
+    reply_ = worker_.consumeJsonBinaryReply(std::move(input_), size, html_);
+    inputSize_ = 0;
     return reply_.size();
   }
   // The reply's UTF-8 text (valid until the next call).
@@ -65,7 +69,8 @@ class TableEngine {
 
  private:
   TableWorker worker_;
-  std::string input_;
+  std::unique_ptr<char[]> input_;
+  std::size_t inputSize_ = 0;
   std::string reply_;
   std::string html_;
 };
