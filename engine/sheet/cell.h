@@ -66,6 +66,11 @@ class Grid {
     return present_[static_cast<std::size_t>(r) * width_ + c] != 0;
   }
 
+  // Whether any cell text holds byte `c`: one scan over all texts.
+  bool anyTextHas(char c) const {
+    return arenaSize_ > 0 && std::memchr(arena_.get(), c, arenaSize_) != nullptr;
+  }
+
   // Room for about `cells` cells holding `bytes` bytes of text in all.
   void reserve(std::size_t cells, std::size_t bytes);
 

@@ -90,6 +90,7 @@ std::string updateSeparator(const Grid& a, const Grid& b) {
   // least k dashes; the separator needs one dash more than the longest run.
   std::size_t longest = 0;
   for (const Grid* g : {&a, &b}) {
+    if (!g->anyTextHas('>')) continue;
     for (int r = 0; r < g->rows(); ++r) {
       for (int c = 0; c < g->width(); ++c) {
         std::string_view t = g->text(r, c);

@@ -29,8 +29,20 @@ inline std::uint64_t hashBytes(std::string_view s, std::uint64_t seed = 0x9e3779
     n -= 8;
   }
   if (n > 0) {
-    std::uint64_t w = 0;
-    std::memcpy(&w, p, n);
+    // The n < 8 last bytes as a little-endian number, from fixed-size loads
+    // (overlapping ones carry the same bytes to the same places).
+    std::uint64_t w;
+    const auto byte = [&](std::size_t i) {
+      return static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+    };
+    if (n >= 4) {
+      std::uint32_t lo, hi;
+      std::memcpy(&lo, p, 4);
+      std::memcpy(&hi, p + n - 4, 4);
+      w = lo | (static_cast<std::uint64_t>(hi) << (8 * (n - 4)));
+    } else {
+      w = byte(0) | byte(n / 2) | byte(n - 1);
+    }
     h = (h ^ mix64(w ^ (static_cast<std::uint64_t>(n) << 56))) * 0x9fb21c651e98df25ULL;
   }
   return mix64(h);

@@ -24,12 +24,13 @@ RowKeys::RowKeys(const Grid& a, const Grid& b, std::vector<Unit> columns, Column
   const int k = count();
   for (int side = 0; side < 2; ++side) {
     const Grid& g = grid(side);
+    const bool slashes = g.anyTextHas('/');
     ids_[side].resize(k);
     firstIds_[side].assign(k, 0);
     for (int i = 0; i < k; ++i) {
       const int c = column(side, i);
       ids_[side][i] = cache.hashes(side, c);
-      for (int r = 0; simple_ && r < g.rows(); ++r) {
+      for (int r = 0; slashes && simple_ && r < g.rows(); ++r) {
         if (ambiguousText(g.text(r, c))) simple_ = false;
       }
       if (g.rows() > 0) firstIds_[side][i] = hashBytes("_" + std::string(g.text(0, c)));

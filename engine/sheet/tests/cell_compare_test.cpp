@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "cell.h"
+#include "hashing.h"
 
 namespace jx::sheet {
 namespace {
@@ -62,6 +63,32 @@ TEST(Grid, KeepsEveryTextLengthByteForByteAcrossArenaGrowth) {
     for (int c = 0; c < 71; ++c) EXPECT_EQ(g->text(0, c), std::get<std::string>(table[0][c]));
   }
   EXPECT_EQ(moved.rows(), 0);
+}
+
+TEST(HashBytes, LastBytesReadAsOneLittleEndianNumber) {
+  // The value of every tail length must not depend on how the bytes are loaded.
+  const auto reference = [](std::string_view s) {
+    std::uint64_t h = 0x9e3779b97f4a7c15ULL ^ (s.size() * 0x100000001b3ULL);
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+      std::uint64_t w = 0;
+      for (int k = 0; k < 8; ++k)
+        w |= std::uint64_t{static_cast<unsigned char>(s[i + k])} << (8 * k);
+      h = (h ^ mix64(w)) * 0x9fb21c651e98df25ULL;
+    }
+    if (i < s.size()) {
+      std::uint64_t w = 0;
+      for (std::size_t k = 0; i + k < s.size(); ++k)
+        w |= std::uint64_t{static_cast<unsigned char>(s[i + k])} << (8 * k);
+      h = (h ^ mix64(w ^ (static_cast<std::uint64_t>(s.size() - i) << 56))) * 0x9fb21c651e98df25ULL;
+    }
+    return mix64(h);
+  };
+  std::string text;
+  for (int n = 0; n <= 40; ++n) {
+    EXPECT_EQ(hashBytes(text), reference(text)) << n;
+    text.push_back(static_cast<char>(0xF7 - 13 * n));
+  }
 }
 
 TEST(CellsEqual, OptionsApplyOnlyWhereAsked) {
