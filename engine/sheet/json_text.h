@@ -35,6 +35,7 @@ class JsonReader {
   const std::string& error() const { return error_; }
   bool fail(std::string_view what);
   std::size_t position() const { return pos_; }
+  std::size_t remaining() const { return s_.size() - pos_; }
 
  private:
   std::string_view s_;

@@ -29,6 +29,7 @@ TableReply build(const Alignment& al, const DisplayFlags& flags) {
 bool readTable(JsonReader& in, Grid& grid, bool& isArray, std::string& error) {
   isArray = in.peek() == '[';
   if (!isArray) return in.skipValue();
+  const std::size_t start = in.position();
   in.consume('[');
   if (in.consume(']')) return true;
   std::string text;
@@ -68,6 +69,13 @@ bool readTable(JsonReader& in, Grid& grid, bool& isArray, std::string& error) {
       if (!in.consume(']')) return in.fail("expected ',' or ']'");
     }
     grid.endRow();
+    if (grid.rows() == 1) {
+      // Room for as many rows as the rest of the request could hold at the
+      // first row's size.
+      const std::size_t used = in.position() - start;
+      const std::size_t rows = in.remaining() / used + 16;
+      grid.reserve(rows * static_cast<std::size_t>(grid.width() > 0 ? grid.width() : 1), 0);
+    }
   } while (in.consume(','));
   if (!in.consume(']')) return in.fail("expected ',' or ']'");
   return true;
@@ -127,12 +135,12 @@ bool parseRequest(std::string_view json, ParsedRequest& out, std::string& error)
         }
       } else if (name == "original") {
         out.original = Grid();
-        // Generous room: pages never written are never touched.
-        out.original.reserve(json.size() / 4, json.size());
+        // Text room for the whole request: pages never written are never touched.
+        out.original.reserve(0, json.size());
         ok = readTable(in, out.original, out.originalIsArray, structure);
       } else if (name == "modified") {
         out.modified = Grid();
-        out.modified.reserve(json.size() / 4, json.size());
+        out.modified.reserve(0, json.size());
         ok = readTable(in, out.modified, out.modifiedIsArray, structure);
       } else if (name == "flags") {
         ok = readFlags(in, out.flags);
