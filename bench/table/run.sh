@@ -3,6 +3,7 @@
 # generated inputs; prints median time and median peak memory per contender.
 # Usage: bench/table/run.sh [BUILD_DIR]   (default build/h-table; needs the
 # bench_table_native target and app/wasm/table-engine.js built)
+# ROWS="50000" and CONTENDERS="wasm:cold daff-key:cold" pick a subset.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$root/build/h-table}
@@ -42,10 +43,10 @@ median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 
 printf '| rows | contender | start | median ms | median peak RSS MB | runs |\n'
 printf '|---|---|---|---|---|---|\n'
-for rows in 50000 200000; do
+for rows in ${ROWS:-50000 200000}; do
   file=$out/table-$rows.json
   n=$(runs_for "$rows")
-  for entry in native:cold wasm:cold daff:cold daff-key:cold wasm:warm daff-key:warm; do
+  for entry in ${CONTENDERS:-native:cold wasm:cold daff:cold daff-key:cold wasm:warm daff-key:warm}; do
     contender=${entry%:*}
     mode=${entry#*:}
     results=()
