@@ -34,3 +34,14 @@ export function signOut(home: string): void {
   }
   location.assign(home);
 }
+
+/** What the account menu shows and the callbacks it offers; the bar passes it through. */
+export interface AccountMenuProps {
+  account: AccountInfo;
+  locale: string;
+  onAccount: () => void;
+  onSignIn: () => void;
+  onSignOut: () => void;
+  onHelp: () => void;
+  onLocale: (code: string) => void;
+}
