@@ -7,6 +7,6 @@ git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror -style=file
 npm run --silent lint
 npm run --silent check
 if [ -f build/release/compile_commands.json ]; then
-  git ls-files 'src/*.cpp' 'engine/*.cpp' | grep -v '/wasm/' |
+  git ls-files 'host/*.cpp' 'server/*.cpp' 'engine/*.cpp' | grep -v '/wasm/' |
     xargs clang-tidy -p build/release --quiet
 fi

@@ -12,7 +12,7 @@ if [ "${1:-}" = "--browser" ]; then
   exec npm run preview
 fi
 
-exe=build/release/src/juxtra
+exe=build/release/host/juxtra
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display found: opening the window on a virtual display (Xvfb)." >&2
   exec xvfb-run -a -s "-screen 0 1600x1000x24 -nolisten tcp" dbus-run-session -- "$exe"

@@ -64,7 +64,7 @@ suite "native unit tests (ctest)" native_tests
 suite "fuzz targets" fuzz_replay
 suite "view unit tests (vitest)" npm run --silent test:unit
 suite "browser end-to-end (chromium)" npm run --silent test:browser
-suite "desktop end-to-end (webkitgtk)" bash tests/desktop/run.sh "$root/build/release/src/juxtra"
+suite "desktop end-to-end (webkitgtk)" bash tests/desktop/run.sh "$root/build/release/host/juxtra"
 
 echo
 [ $failed -eq 0 ] || echo "failed suites: ${failures[*]}"
