@@ -12,6 +12,8 @@ packages=(
   libwebkit2gtk-4.1-dev libgtk-3-dev libbrotli-dev brotli libgl1-mesa-dri
   # engines: image decoding for the command-line driver, WebAssembly
   libpng-dev libspng-dev libdeflate-dev zlib1g-dev libjpeg-dev emscripten node-acorn
+  # server
+  libcpp-httplib-dev libsqlite3-dev wrk
   # office conversion
   libreoffice-core libreoffice-writer libreoffice-impress
   # headless testing
