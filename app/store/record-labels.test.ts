@@ -34,5 +34,6 @@ describe('saved comparison titles', () => {
     const shown = formatSavedAt(at, 'en-GB');
     expect(shown).toContain('2026');
     expect(shown).toContain('14:05');
+    expect(formatSavedAt(at, 'not a language!')).toBe(formatSavedAt(at));
   });
 });

@@ -21,5 +21,17 @@ export function localFileTitle(record: Named): string {
 
 /** The save time as a local date and time. */
 export function formatSavedAt(timestamp: number, locale?: string): string {
-  return new Date(timestamp).toLocaleString(locale, { dateStyle: 'medium', timeStyle: 'short' });
+  const style = { dateStyle: 'medium', timeStyle: 'short' } as const;
+  const date = new Date(timestamp);
+  try {
+    return date.toLocaleString(locale || undefined, style);
+  } catch {
+    // An unknown language tag: fall back to the system's.
+    return date.toLocaleString(undefined, style);
+  }
+}
+
+/** The view's language, for dates shown next to its texts. */
+export function pageLocale(): string | undefined {
+  return (typeof document !== 'undefined' && document.documentElement.lang) || undefined;
 }
