@@ -1,4 +1,5 @@
 /** Runtime configuration the view reads at start. */
+import { isDesktop } from '../bridge/host';
 
 export interface RuntimeConfig {
   /** Base address of the product's API server, ending in "/v1". */
@@ -7,19 +8,41 @@ export interface RuntimeConfig {
   PUBLIC_SITE_URL: string;
 }
 
-export const DEFAULT_API_URL = 'https://api.juxtra.app/v1';
-export const DEFAULT_SITE_URL = 'https://juxtra.app';
+/** Our own server, as started beside the desktop window. */
+export const DESKTOP_SITE_URL = 'http://127.0.0.1:8787';
 
-function clean(value: unknown, fallback: string): string {
-  return typeof value === 'string' && value.trim() !== ''
-    ? value.trim().replace(/\/+$/, '')
-    : fallback;
+/** Where the view runs: the page's origin in a browser, or inside the desktop window. */
+export interface ConfigPlace {
+  origin?: string;
+  desktop: boolean;
 }
 
-export function readConfig(env: Record<string, unknown> = import.meta.env ?? {}): RuntimeConfig {
+function clean(value: unknown): string | undefined {
+  return typeof value === 'string' && value.trim() !== ''
+    ? value.trim().replace(/\/+$/, '')
+    : undefined;
+}
+
+function currentPlace(): ConfigPlace {
+  const origin = typeof location !== 'undefined' ? location.origin : undefined;
+  return { origin: origin && origin !== 'null' ? origin : undefined, desktop: isDesktop() };
+}
+
+/**
+ * Values given at build time win. Otherwise our server serves both the site and the API on one
+ * origin: the page's own in a browser, the local server inside the desktop window.
+ */
+export function readConfig(
+  env: Record<string, unknown> = import.meta.env ?? {},
+  place: ConfigPlace = currentPlace(),
+): RuntimeConfig {
+  const site =
+    place.desktop || !place.origin || !/^https?:/.test(place.origin)
+      ? DESKTOP_SITE_URL
+      : place.origin;
   return {
-    PUBLIC_API_URL: clean(env.PUBLIC_API_URL, DEFAULT_API_URL),
-    PUBLIC_SITE_URL: clean(env.PUBLIC_SITE_URL, DEFAULT_SITE_URL),
+    PUBLIC_API_URL: clean(env.PUBLIC_API_URL) ?? `${site}/v1`,
+    PUBLIC_SITE_URL: clean(env.PUBLIC_SITE_URL) ?? site,
   };
 }
 
