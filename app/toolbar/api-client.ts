@@ -10,6 +10,8 @@ export class ApiError extends Error {
     message: string,
     /** HTTP status; 0 when the request could not be sent. */
     readonly status: number,
+    /** The reply's own `message`, when it carried one. */
+    readonly serverMessage?: string,
   ) {
     super(message);
     this.name = 'ApiError';
@@ -66,11 +68,9 @@ export function createApiClient(deps: ApiClientDeps = {}) {
       body = null;
     }
     if (!response.ok || body?.success !== true) {
-      const message =
-        typeof body?.message === 'string' && body.message.trim()
-          ? body.message
-          : `Request to ${path} failed`;
-      throw new ApiError(message, response.status);
+      const server =
+        typeof body?.message === 'string' && body.message.trim() ? body.message : undefined;
+      throw new ApiError(server ?? `Request to ${path} failed`, response.status, server);
     }
     return body as T & ApiBody;
   };
@@ -86,6 +86,12 @@ export const statusOf = (error: unknown): number => (error instanceof ApiError ?
 /** The error's own message, or the fallback text. */
 export function messageOf(error: unknown, fallback: string): string {
   return error instanceof Error && error.message ? error.message : fallback;
+}
+
+/** The server's own message (or the unreachable text), else the fallback. */
+export function serverMessageOf(error: unknown, fallback: string): string {
+  if (!(error instanceof ApiError)) return fallback;
+  return error.status === 0 ? error.message : (error.serverMessage ?? fallback);
 }
 
 /** "/files/{id}/…" with each part URI-component encoded. */

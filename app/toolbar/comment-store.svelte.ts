@@ -5,7 +5,7 @@
  */
 import { readKey, writeKey, persistentStore, type KeyValueStore } from '../settings/storage';
 import { toasts } from '../shell/toast.svelte';
-import { apiPath, messageOf, request as defaultRequest, type ApiRequest } from './api-client';
+import { apiPath, serverMessageOf, request as defaultRequest, type ApiRequest } from './api-client';
 import { currentAuthor, type Author } from './author';
 import {
   makeQuote,
@@ -163,7 +163,7 @@ export class CommentStore {
       if (this.#shareId === shareId) {
         this.#set(this.#annotations.filter((c) => c.id !== comment.id));
       }
-      this.onError(messageOf(error, POST_FAILED));
+      this.onError(serverMessageOf(error, POST_FAILED));
       return null;
     }
   }
@@ -191,7 +191,7 @@ export class CommentStore {
       if (this.#shareId === shareId) {
         this.#set(this.#annotations.map((c) => (c.id === id ? old : c)));
       }
-      this.onError(messageOf(error, EDIT_FAILED));
+      this.onError(serverMessageOf(error, EDIT_FAILED));
       return false;
     }
   }
@@ -217,7 +217,7 @@ export class CommentStore {
         list.splice(Math.min(index, list.length), 0, old);
         this.#set(list);
       }
-      this.onError(messageOf(error, DELETE_FAILED));
+      this.onError(serverMessageOf(error, DELETE_FAILED));
       return false;
     }
   }

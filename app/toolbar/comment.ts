@@ -67,7 +67,8 @@ export function makeQuote(raw: string | undefined | null): string | undefined {
 }
 
 export function newCommentId(
-  uuid: (() => string) | undefined = globalThis.crypto?.randomUUID?.bind(globalThis.crypto),
+  /** null where no UUID source exists. */
+  uuid: (() => string) | null = globalThis.crypto?.randomUUID?.bind(globalThis.crypto) ?? null,
   now = Date.now(),
 ): string {
   if (uuid) return uuid();
