@@ -89,7 +89,7 @@ describe('fetching a file from an address', () => {
     expect(Array.from(named.bytes)).toEqual([97, 98, 99]);
     const fromPath = await fetchFile('https://h.test/files/Q3%20numbers.xlsx/', {
       online,
-      fetch: reply('x'),
+      fetch: reply(new Uint8Array([1])),
     });
     expect(fromPath).toMatchObject({ name: 'Q3 numbers.xlsx', type: '' });
     const bare = await fetchFile('https://h.test/', { online, fetch: reply('x') });
