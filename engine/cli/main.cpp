@@ -1,5 +1,8 @@
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <new>
+#include <string>
 
 #include "commands.h"
 
@@ -11,6 +14,24 @@ void usage() {
       "       juxtra-engine pixel ORIGINAL MODIFIED [--options JSON] [--out DIFF.png]\n",
       stderr);
 }
+
+int fail(const char* cmd, std::string message) {
+  for (char& c : message) {
+    if (c == '\n' || c == '\r') c = ' ';
+  }
+  std::fprintf(stderr, "juxtra-engine %s: %s\n", cmd, message.c_str());
+  return 2;
+}
+
+int dispatch(const char* cmd, int argc, char** argv) {
+  if (std::strcmp(cmd, "word") == 0) return jx::cli::runWord(argc, argv);
+  if (std::strcmp(cmd, "table") == 0) return jx::cli::runTable(argc, argv);
+  if (std::strcmp(cmd, "pixel") == 0) return jx::cli::runPixel(argc, argv);
+  std::fprintf(stderr, "juxtra-engine: unknown command '%s'\n", cmd);
+  usage();
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -19,10 +40,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   const char* cmd = argv[1];
-  if (std::strcmp(cmd, "word") == 0) return jx::cli::runWord(argc - 2, argv + 2);
-  if (std::strcmp(cmd, "table") == 0) return jx::cli::runTable(argc - 2, argv + 2);
-  if (std::strcmp(cmd, "pixel") == 0) return jx::cli::runPixel(argc - 2, argv + 2);
-  std::fprintf(stderr, "juxtra-engine: unknown command '%s'\n", cmd);
-  usage();
-  return 2;
+  // Whatever a command lets escape ends as bad input, never as an abort.
+  try {
+    return dispatch(cmd, argc - 2, argv + 2);
+  } catch (const std::bad_alloc&) {
+    return fail(cmd, "not enough memory for this input");
+  } catch (const std::exception& e) {
+    return fail(cmd, e.what());
+  } catch (...) {
+    return fail(cmd, "unexpected error");
+  }
 }

@@ -8,6 +8,7 @@
 
 #include "cell.h"
 #include "commands.h"
+#include "json_input.h"
 #include "table_worker.h"
 
 namespace jx::cli {
@@ -80,16 +81,19 @@ int runTable(int argc, char**) {
   const std::string text((std::istreambuf_iterator<char>(std::cin)),
                          std::istreambuf_iterator<char>());
   json request;
-  try {
-    request = json::parse(text);
-  } catch (const json::parse_error& e) {
-    return fail(std::string("invalid JSON: ") + e.what());
+  if (std::string error = parseJson(text, request); !error.empty()) {
+    return fail("invalid JSON: " + error);
   }
   if (!request.is_object()) return fail("the request must be a JSON object");
-  const json type = request.value("type", json());
-  if (type != "diff") return fail("the request type must be \"diff\"");
-  const json& original = request.value("original", json());
-  const json& modified = request.value("modified", json());
+  // Fields are read in place: the tables can be large.
+  const json none;
+  auto field = [&](const char* name) -> const json& {
+    const auto it = request.find(name);
+    return it == request.end() ? none : *it;
+  };
+  if (field("type") != "diff") return fail("the request type must be \"diff\"");
+  const json& original = field("original");
+  const json& modified = field("modified");
   if (!original.is_array() || !modified.is_array()) {
     return fail(std::string(sheet::kNotArrays));
   }
@@ -97,7 +101,7 @@ int runTable(int argc, char**) {
   std::string error;
   if (!toTable(original, a, error) || !toTable(modified, b, error)) return fail(error);
   sheet::TableWorker worker;
-  const sheet::TableReply reply = worker.diff(a, b, toFlags(request.value("flags", json())));
+  const sheet::TableReply reply = worker.diff(a, b, toFlags(field("flags")));
   if (!reply.ok) return fail(reply.error);
   const std::string out = sheet::replyJson(reply);
   std::fwrite(out.data(), 1, out.size(), stdout);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "commands.h"
+#include "json_input.h"
 #include "text/word_sequence_diff.h"
 
 namespace jx::cli {
@@ -55,10 +56,8 @@ int runWord(int argc, char** argv) {
   if (argc > 0) return fail(std::string("unexpected argument '") + argv[0] + "'");
   const std::string input{std::istreambuf_iterator<char>(std::cin), {}};
   nlohmann::json doc;
-  try {
-    doc = nlohmann::json::parse(input);
-  } catch (const nlohmann::json::parse_error& e) {
-    return fail("standard input is not valid JSON (error at byte " + std::to_string(e.byte) + ")");
+  if (std::string error = parseJson(input, doc); !error.empty()) {
+    return fail("standard input is not valid JSON: " + error);
   }
   if (!doc.is_object()) return fail("expected an object {\"a\": [...], \"b\": [...]}");
   std::string error;

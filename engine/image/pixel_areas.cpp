@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "pixel_budget.h"
 #include "pixel_options.h"
 #include "pixel_regions.h"
 #include "pixel_resample.h"
@@ -202,13 +203,8 @@ std::vector<ChangedArea> findAreasSameSize(const PixelsView& original, const Pix
 
 Outcome<AreaResult> findChangedAreas(const PixelsView& original, const PixelsView& modified,
                                      const Options& options) {
-  if (std::string error = checkOptions(options); !error.empty()) {
-    return Outcome<AreaResult>::failure(std::move(error));
-  }
-  if (std::string error = checkPicture(original, "original"); !error.empty()) {
-    return Outcome<AreaResult>::failure(std::move(error));
-  }
-  if (std::string error = checkPicture(modified, "modified"); !error.empty()) {
+  if (std::string error = checkRun(original, modified, options, areaSearchBytes);
+      !error.empty()) {
     return Outcome<AreaResult>::failure(std::move(error));
   }
   Outcome<AreaResult> out;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "pixel_budget.h"
 #include "pixel_figures.h"
 #include "pixel_options.h"
 #include "pixel_regions.h"
@@ -282,7 +283,10 @@ CompareResult compareCanvas(const Canvas& canvas, const Options& options, DiffIm
 
 Outcome<CompareResult> comparePixels(const PixelsView& original, const PixelsView& modified,
                                      const Options& options) {
-  if (std::string error = checkOptions(options); !error.empty()) {
+  const auto bytes = [&](Size o, Size m) {
+    return pixelDiffBytes(o, m, options, DiffImage::kPaint);
+  };
+  if (std::string error = checkRun(original, modified, options, bytes); !error.empty()) {
     return Outcome<CompareResult>::failure(std::move(error));
   }
   Outcome<Canvas> canvas = Canvas::prepare(original, modified, options.resize);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "pixel_areas.h"
+#include "pixel_budget.h"
 #include "pixel_options.h"
 #include "pixel_resample.h"
 
@@ -62,13 +63,8 @@ Outcome<std::vector<AreaCrop>> changedAreaCrops(const PixelsView& original,
                                                 const PixelsView& modified, const Options& options,
                                                 int count) {
   using Result = Outcome<std::vector<AreaCrop>>;
-  if (std::string error = checkOptions(options); !error.empty()) {
-    return Result::failure(std::move(error));
-  }
-  if (std::string error = checkPicture(original, "original"); !error.empty()) {
-    return Result::failure(std::move(error));
-  }
-  if (std::string error = checkPicture(modified, "modified"); !error.empty()) {
+  const auto bytes = [count](Size o, Size m) { return areaCropsBytes(o, m, count); };
+  if (std::string error = checkRun(original, modified, options, bytes); !error.empty()) {
     return Result::failure(std::move(error));
   }
   const int width = static_cast<int>(original.width);

@@ -1,6 +1,7 @@
 #include "pixel_diff.h"
 
 #include "pixel_areas.h"
+#include "pixel_budget.h"
 #include "pixel_canvas.h"
 #include "pixel_compare.h"
 #include "pixel_options.h"
@@ -10,7 +11,8 @@ namespace jx::image {
 
 Outcome<PixelDiff> runPixelDiff(const PixelsView& original, const PixelsView& modified,
                                 const Options& options, DiffImage image) {
-  if (std::string error = checkOptions(options); !error.empty()) {
+  const auto bytes = [&](Size o, Size m) { return pixelDiffBytes(o, m, options, image); };
+  if (std::string error = checkRun(original, modified, options, bytes); !error.empty()) {
     return Outcome<PixelDiff>::failure(std::move(error));
   }
   Outcome<Canvas> canvas = Canvas::prepare(original, modified, options.resize);

@@ -1,5 +1,6 @@
 #include "pixel_options.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <utility>
@@ -126,6 +127,11 @@ Tolerances tolerancesFor(Ignore ignore, Sensitivity sensitivity) {
   return {scaled(base.colour), scaled(base.brightness), base.alpha, base.contrast};
 }
 
+std::int64_t memoryLimit(double bytes) {
+  constexpr double kMost = 9e18;
+  return static_cast<std::int64_t>(std::floor(std::min(bytes, kMost)));
+}
+
 std::string checkOptions(const Options& options) {
   if (!std::isfinite(options.transparency) || options.transparency < 0 ||
       options.transparency > 1) {
@@ -140,6 +146,7 @@ std::string checkOptions(const Options& options) {
   for (const Box& box : options.ignoreRegions) {
     if (!finite(box)) return "ignoreRegions must hold finite numbers.";
   }
+  if (options.maxMemoryBytes <= 0) return "maxMemoryBytes must be a positive number of bytes.";
   return {};
 }
 

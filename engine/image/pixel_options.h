@@ -26,6 +26,9 @@ std::string_view sensitivityName(Sensitivity sensitivity);
 double sensitivityMultiplier(Sensitivity sensitivity);
 Tolerances tolerancesFor(Ignore ignore, Sensitivity sensitivity);
 
+// A memory limit given as a number of bytes (at least 1), kept within int64.
+std::int64_t memoryLimit(double bytes);
+
 // Empty when the options are usable, else the reason.
 std::string checkOptions(const Options& options);
 // Empty when the view holds width * height RGBA pixels within the limits, else the reason.

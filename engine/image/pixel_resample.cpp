@@ -7,6 +7,24 @@
 namespace jx::image {
 namespace {
 
+// Filtered rows kept for reuse while the vertical window slides; beyond this
+// many bytes rows are filtered again instead (extreme shrinking of a tall
+// picture onto a wide one would otherwise keep every source row).
+constexpr std::int64_t kRingBytes = std::int64_t{32} << 20;
+
+std::int64_t tapStride(std::int64_t inputs, std::int64_t outputs) {
+  const double scale = static_cast<double>(inputs) / static_cast<double>(outputs);
+  const double radius = scale > 1 ? scale : 1.0;
+  return static_cast<std::int64_t>(std::ceil(radius)) * 2 + 2;
+}
+
+// Rows in the ring for a window of up to `taps` rows of `width` pixels.
+int ringRows(int taps, int width) {
+  const std::int64_t rowBytes = std::int64_t{width} * 4 * sizeof(float);
+  const std::int64_t fit = std::max<std::int64_t>(1, kRingBytes / std::max<std::int64_t>(1, rowBytes));
+  return static_cast<int>(std::max<std::int64_t>(1, std::min<std::int64_t>(taps, fit)));
+}
+
 // Filter taps of one axis: output i reads `count[i]` inputs from `first[i]`.
 struct Taps {
   std::vector<int> first;
@@ -19,7 +37,7 @@ Taps makeTaps(int inputs, int outputs) {
   const double scale = static_cast<double>(inputs) / outputs;
   const double radius = scale > 1 ? scale : 1.0;
   Taps taps;
-  taps.stride = static_cast<int>(std::ceil(radius)) * 2 + 2;
+  taps.stride = static_cast<int>(tapStride(inputs, outputs));
   taps.first.resize(outputs);
   taps.count.resize(outputs);
   taps.weights.assign(static_cast<std::size_t>(outputs) * taps.stride, 0.0f);
@@ -60,6 +78,20 @@ inline std::uint8_t toByte(float v) {
 
 }  // namespace
 
+std::int64_t resampleBytes(std::int64_t sourceWidth, std::int64_t sourceHeight, std::int64_t width,
+                           std::int64_t height) {
+  const std::int64_t picture = width * height * 4;
+  if (sourceWidth == width && sourceHeight == height) return picture;
+  auto tapBytes = [](std::int64_t inputs, std::int64_t outputs) {
+    return outputs * (tapStride(inputs, outputs) * std::int64_t{sizeof(float)} + 2 * sizeof(int));
+  };
+  const std::int64_t rowBytes = width * 4 * std::int64_t{sizeof(float)};
+  const int taps = static_cast<int>(std::min(tapStride(sourceHeight, height), sourceHeight));
+  const std::int64_t ring = ringRows(taps, static_cast<int>(width));
+  return picture + tapBytes(sourceWidth, width) + tapBytes(sourceHeight, height) +
+         (ring + 1) * rowBytes + ring * std::int64_t{sizeof(int)};
+}
+
 Picture resample(const PixelsView& source, int width, int height) {
   Picture out;
   out.width = width;
@@ -76,8 +108,9 @@ Picture resample(const PixelsView& source, int width, int height) {
 
   // Rows filtered horizontally, premultiplied, kept in a ring as the vertical
   // window slides down.
-  int ring = 1;
-  for (int c : ty.count) ring = std::max(ring, c);
+  int taps = 1;
+  for (int c : ty.count) taps = std::max(taps, c);
+  const int ring = ringRows(taps, width);
   const std::size_t rowFloats = static_cast<std::size_t>(width) * 4;
   std::vector<float> rows(rowFloats * ring);
   std::vector<int> rowOf(ring, -1);

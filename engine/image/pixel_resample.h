@@ -9,4 +9,9 @@ namespace jx::image {
 // gives an exact copy. The view must hold valid pixels; sizes must be positive.
 Picture resample(const PixelsView& source, int width, int height);
 
+// Bytes resample() allocates to draw a picture of the source size at width x
+// height: the new picture and the filter's working rows.
+std::int64_t resampleBytes(std::int64_t sourceWidth, std::int64_t sourceHeight, std::int64_t width,
+                           std::int64_t height);
+
 }  // namespace jx::image

@@ -65,6 +65,9 @@ enum class DiffType {
 enum class Ignore { kLess, kColors, kAntialiasing, kAlpha };
 enum class Sensitivity { kHighest, kHigh, kNormal, kLow, kLowest };
 
+// Default bound on the memory one comparison may allocate.
+inline constexpr std::int64_t kDefaultMaxMemoryBytes = std::int64_t{1} << 30;
+
 struct Options {
   Rgb highlightColor{255, 0, 255};
   double transparency = 0.5;
@@ -74,6 +77,9 @@ struct Options {
   bool resize = true;
   std::optional<Box> compareRegion;
   std::vector<Box> ignoreRegions;
+  // A comparison needing more memory than this (canvas, drawings, difference
+  // image, area search) is refused before anything is allocated.
+  std::int64_t maxMemoryBytes = kDefaultMaxMemoryBytes;
 };
 
 struct Tolerances {

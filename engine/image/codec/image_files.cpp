@@ -1,6 +1,10 @@
 #include "image_files.h"
 
+// clang-format off
+#include <cstdio>
 #include <jpeglib.h>
+#include <jerror.h>
+// clang-format on
 #include <spng.h>
 
 #include <csetjmp>
@@ -14,6 +18,10 @@
 
 namespace jx::image {
 namespace {
+
+// Working memory libjpeg may take beyond the decoded picture (a progressive
+// file keeps every coefficient of the picture until its last scan).
+constexpr long kJpegWorkBytes = 512L << 20;
 
 struct SpngFree {
   void operator()(spng_ctx* ctx) const { spng_ctx_free(ctx); }
@@ -67,8 +75,16 @@ struct JpegError {
 
 void jpegFail(j_common_ptr info) {
   auto* err = reinterpret_cast<JpegError*>(info->err);
-  (*info->err->format_message)(info, err->message);
+  if (err->mgr.msg_code == JERR_NO_BACKING_STORE || err->mgr.msg_code == JERR_OUT_OF_MEMORY) {
+    std::snprintf(err->message, sizeof err->message, "picture too large");
+  } else {
+    (*info->err->format_message)(info, err->message);
+  }
   std::longjmp(err->jump, 1);
+}
+
+bool tooLarge(std::int64_t width, std::int64_t height) {
+  return width > kMaxSide || height > kMaxSide || width * height > kMaxPixels;
 }
 
 void jpegQuiet(j_common_ptr, int) {}
@@ -87,13 +103,19 @@ bool decodeJpegInto(const std::uint8_t* data, std::size_t size, Picture& out, st
     return false;
   }
   jpeg_create_decompress(&info);
+  info.mem->max_memory_to_use = kJpegWorkBytes;
   jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
   jpeg_read_header(&info, TRUE);
+  // Refused before libjpeg sets up its buffers for the claimed size.
+  if (tooLarge(info.image_width, info.image_height)) {
+    jpeg_destroy_decompress(&info);
+    error = "picture too large";
+    return false;
+  }
   info.out_color_space = JCS_EXT_RGBA;
   info.dct_method = JDCT_ISLOW;
   jpeg_start_decompress(&info);
-  if (std::int64_t{info.output_width} * info.output_height > kMaxPixels ||
-      info.output_components != 4) {
+  if (tooLarge(info.output_width, info.output_height) || info.output_components != 4) {
     jpeg_destroy_decompress(&info);
     error = "picture too large";
     return false;
@@ -110,12 +132,64 @@ bool decodeJpegInto(const std::uint8_t* data, std::size_t size, Picture& out, st
   return true;
 }
 
+bool readJpegSize(const std::uint8_t* data, std::size_t size, Size& out, std::string& error) {
+  jpeg_decompress_struct info;
+  JpegError err;
+  info.err = jpeg_std_error(&err.mgr);
+  err.mgr.error_exit = jpegFail;
+  err.mgr.emit_message = jpegQuiet;
+  if (setjmp(err.jump)) {
+    jpeg_destroy_decompress(&info);
+    error = err.message;
+    return false;
+  }
+  jpeg_create_decompress(&info);
+  jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
+  jpeg_read_header(&info, TRUE);
+  out = {info.image_width, info.image_height};
+  jpeg_destroy_decompress(&info);
+  return true;
+}
+
+std::uint32_t be32(const std::uint8_t* p) {
+  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
+         p[3];
+}
+
+constexpr std::uint8_t kPng[8] = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};
+
+bool isPng(const std::uint8_t* data, std::size_t size) {
+  return size >= 8 && std::memcmp(data, kPng, 8) == 0;
+}
+
+bool isJpeg(const std::uint8_t* data, std::size_t size) {
+  return size >= 3 && data[0] == 0xff && data[1] == 0xd8 && data[2] == 0xff;
+}
+
 }  // namespace
 
+Outcome<Size> readImageSize(const std::uint8_t* data, std::size_t size) {
+  using Result = Outcome<Size>;
+  if (isPng(data, size)) {
+    if (size < 8 + 8 + 13 || be32(data + 8) != 13 || std::memcmp(data + 12, "IHDR", 4) != 0) {
+      return Result::failure("PNG file without its header");
+    }
+    Result out;
+    out.value = {be32(data + 16), be32(data + 20)};
+    return out;
+  }
+  if (isJpeg(data, size)) {
+    Result out;
+    std::string error;
+    if (!readJpegSize(data, size, out.value, error)) return Result::failure(error);
+    return out;
+  }
+  return Result::failure("not a PNG or JPEG file");
+}
+
 Outcome<Picture> decodeImage(const std::uint8_t* data, std::size_t size) {
-  static constexpr std::uint8_t kPng[8] = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};
-  if (size >= 8 && std::memcmp(data, kPng, 8) == 0) return decodePng(data, size);
-  if (size >= 3 && data[0] == 0xff && data[1] == 0xd8 && data[2] == 0xff) {
+  if (isPng(data, size)) return decodePng(data, size);
+  if (isJpeg(data, size)) {
     Outcome<Picture> out;
     std::string error;
     if (!decodeJpegInto(data, size, out.value, error)) return Outcome<Picture>::failure(error);
@@ -124,18 +198,26 @@ Outcome<Picture> decodeImage(const std::uint8_t* data, std::size_t size) {
   return Outcome<Picture>::failure("not a PNG or JPEG file");
 }
 
-Outcome<Picture> readImageFile(const std::string& path) {
+Outcome<std::vector<std::uint8_t>> readFileBytes(const std::string& path) {
+  using Result = Outcome<std::vector<std::uint8_t>>;
   std::ifstream in(path, std::ios::binary);
-  if (!in) return Outcome<Picture>::failure("cannot open " + path);
+  if (!in) return Result::failure("cannot open " + path);
   in.seekg(0, std::ios::end);
   const std::streamoff length = in.tellg();
-  if (length < 0) return Outcome<Picture>::failure("cannot read " + path);
+  if (length < 0) return Result::failure("cannot read " + path);
   in.seekg(0);
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), length)) {
-    return Outcome<Picture>::failure("cannot read " + path);
+  Result out;
+  out.value.resize(static_cast<std::size_t>(length));
+  if (!in.read(reinterpret_cast<char*>(out.value.data()), length)) {
+    return Result::failure("cannot read " + path);
   }
-  Outcome<Picture> out = decodeImage(bytes.data(), bytes.size());
+  return out;
+}
+
+Outcome<Picture> readImageFile(const std::string& path) {
+  const Outcome<std::vector<std::uint8_t>> bytes = readFileBytes(path);
+  if (!bytes.ok()) return Outcome<Picture>::failure(bytes.error);
+  Outcome<Picture> out = decodeImage(bytes.value.data(), bytes.value.size());
   if (!out.ok()) out.error = path + ": " + out.error;
   return out;
 }

@@ -10,6 +10,10 @@ namespace jx::image {
 
 // Decodes PNG or JPEG bytes (told apart by their signature) to RGBA.
 Outcome<Picture> decodeImage(const std::uint8_t* data, std::size_t size);
+// The size a PNG or JPEG claims in its header, read without decoding.
+Outcome<Size> readImageSize(const std::uint8_t* data, std::size_t size);
+
+Outcome<std::vector<std::uint8_t>> readFileBytes(const std::string& path);
 Outcome<Picture> readImageFile(const std::string& path);
 
 // PNG encoding of an RGBA picture, favouring speed over size.

@@ -77,6 +77,11 @@ Outcome<Options> optionsFromJson(const json& value) {
         }
         o.ignoreRegions.push_back(box);
       }
+    } else if (key == "maxMemoryBytes") {
+      if (!v.is_number() || !(v.get<double>() >= 1)) {
+        return Result::failure("maxMemoryBytes must be a positive number of bytes");
+      }
+      o.maxMemoryBytes = memoryLimit(v.get<double>());
     } else {
       return Result::failure("unknown option \"" + key + "\"");
     }

@@ -9,7 +9,8 @@ namespace jx::image {
 
 // Options from a JSON object named as in the options menu (highlightColor,
 // transparency, diffType, ignore, sensitivity, resize, compareRegion,
-// ignoreRegions); missing fields keep their defaults, unknown ones are refused.
+// ignoreRegions, maxMemoryBytes); missing fields keep their defaults, unknown
+// ones are refused.
 Outcome<Options> optionsFromJson(const nlohmann::json& value);
 
 nlohmann::json boxToJson(const PixelBox& box);

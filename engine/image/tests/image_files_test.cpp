@@ -1,6 +1,10 @@
 #include "codec/image_files.h"
 
 #include <gtest/gtest.h>
+// clang-format off
+#include <cstdio>
+#include <jpeglib.h>
+// clang-format on
 #include <spng.h>
 
 #include <cstdlib>
@@ -108,6 +112,92 @@ TEST(ImageFiles, HugeClaimedSizeWithLittleDataIsRefusedBeforeAllocating) {
   std::copy(huge, huge + 8, png.begin() + 16);
   const Outcome<Picture> decoded = decodeImage(png.data(), png.size());
   EXPECT_EQ(decoded.error, "PNG image data too short for its size");
+}
+
+// A small progressive JPEG (grey or 4:4:4 colour) whose frame header then
+// claims width x height.
+std::vector<std::uint8_t> progressiveJpegClaiming(bool colour, std::uint16_t width,
+                                                  std::uint16_t height) {
+  const Picture p = sample(8, 8, true);
+  jpeg_compress_struct info;
+  jpeg_error_mgr err;
+  info.err = jpeg_std_error(&err);
+  jpeg_create_compress(&info);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &buffer, &size);
+  info.image_width = 8;
+  info.image_height = 8;
+  info.input_components = 4;
+  info.in_color_space = JCS_EXT_RGBA;
+  jpeg_set_defaults(&info);
+  if (!colour) jpeg_set_colorspace(&info, JCS_GRAYSCALE);
+  for (int c = 0; c < info.num_components; ++c) {
+    info.comp_info[c].h_samp_factor = 1;
+    info.comp_info[c].v_samp_factor = 1;
+  }
+  jpeg_simple_progression(&info);
+  jpeg_start_compress(&info, TRUE);
+  while (info.next_scanline < info.image_height) {
+    JSAMPROW row = const_cast<JSAMPROW>(&p.rgba[info.next_scanline * 8 * 4]);
+    jpeg_write_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  std::vector<std::uint8_t> out(buffer, buffer + size);
+  std::free(buffer);
+  // Frame header (SOF2): marker, length, precision, then height and width.
+  for (std::size_t i = 2; i + 9 < out.size(); i += 2 + (out[i + 2] << 8 | out[i + 3])) {
+    if (out[i + 1] == 0xc2) {
+      out[i + 5] = height >> 8;
+      out[i + 6] = height & 0xff;
+      out[i + 7] = width >> 8;
+      out[i + 8] = width & 0xff;
+      return out;
+    }
+  }
+  ADD_FAILURE() << "no progressive frame header";
+  return out;
+}
+
+TEST(ImageFiles, HugeClaimedJpegIsRefusedBeforeDecoding) {
+  struct Case {
+    const char* name;
+    bool colour;
+    std::uint16_t width, height;
+  };
+  const Case cases[] = {
+      // More pixels than any picture may have: refused on the header alone.
+      {"grey 30000 x 30000", false, 30000, 30000},
+      {"colour 20000 x 20000", true, 20000, 20000},
+      // Allowed pixels, but a progressive file keeps all its coefficients
+      // (1.5 GB here): refused by libjpeg's memory limit.
+      {"colour 16000 x 16000", true, 16000, 16000},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::uint8_t> jpeg = progressiveJpegClaiming(c.colour, c.width, c.height);
+    const Outcome<Size> claimed = readImageSize(jpeg.data(), jpeg.size());
+    ASSERT_TRUE(claimed.ok()) << c.name << ": " << claimed.error;
+    EXPECT_EQ(claimed.value, (Size{c.width, c.height})) << c.name;
+    EXPECT_EQ(decodeImage(jpeg.data(), jpeg.size()).error, "picture too large") << c.name;
+  }
+  // The same small file with its own size decodes.
+  const std::vector<std::uint8_t> small = progressiveJpegClaiming(true, 8, 8);
+  const Outcome<Picture> decoded = decodeImage(small.data(), small.size());
+  ASSERT_TRUE(decoded.ok()) << decoded.error;
+  EXPECT_EQ(decoded.value.width, 8);
+}
+
+TEST(ImageFiles, SizeIsReadFromTheHeaderAlone) {
+  const std::vector<std::uint8_t> png = encode(sample(21, 13, false), false);
+  const Outcome<Size> size = readImageSize(png.data(), png.size());
+  ASSERT_TRUE(size.ok()) << size.error;
+  EXPECT_EQ(size.value, (Size{21, 13}));
+  // Header only: the pixel data is never looked at.
+  EXPECT_TRUE(readImageSize(png.data(), 33).ok());
+  EXPECT_FALSE(readImageSize(png.data(), 20).ok());
+  const std::uint8_t text[] = {'G', 'I', 'F', '8', '9', 'a'};
+  EXPECT_EQ(readImageSize(text, sizeof text).error, "not a PNG or JPEG file");
 }
 
 TEST(ImageFiles, EncodedPngDecodesBack) {

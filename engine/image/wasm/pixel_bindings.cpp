@@ -113,6 +113,11 @@ std::string readOptions(const val& v, Options& o) {
           return "ignoreRegions must be a list of {left, top, right, bottom}";
         o.ignoreRegions.push_back(box);
       }
+    } else if (key == "maxMemoryBytes") {
+      if (t != "number" || !(f.as<double>() >= 1)) {
+        return "maxMemoryBytes must be a positive number of bytes";
+      }
+      o.maxMemoryBytes = memoryLimit(f.as<double>());
     } else {
       return "unknown option \"" + key + "\"";
     }
