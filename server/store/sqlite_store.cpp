@@ -194,7 +194,6 @@ class SqliteStore final : public ShareStore {
           .bind(12, share.expires_at)
           .run();
       for (size_t i = 0; i < share.comments.size(); ++i) {
-        if (comment_exists(db, share.slug, share.comments[i].id)) return StoreStatus::kDuplicate;
         insert_comment(db, share.slug, {share.comments[i], comment_hashes.at(i)});
       }
       return StoreStatus::kOk;

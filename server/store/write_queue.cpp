@@ -65,7 +65,7 @@ void WriteQueue::run_batch(std::deque<Pending*>& batch) {
       } catch (...) {
         p->error = std::current_exception();
       }
-      if (p->error || p->status != StoreStatus::kOk) conn_->exec("ROLLBACK TO one_write");
+      if (p->error) conn_->exec("ROLLBACK TO one_write");
       conn_->exec("RELEASE one_write");
     } catch (...) {
       if (!p->error) p->error = std::current_exception();

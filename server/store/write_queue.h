@@ -14,7 +14,9 @@
 namespace juxtra::server {
 
 // Runs writes on one connection and thread. Writes waiting together share one transaction
-// (group commit); each runs in its own savepoint, so a refused write leaves no trace.
+// (group commit); each runs in its own savepoint, so a write that throws leaves no trace.
+// A write that refuses (returns a status other than kOk) must refuse before changing anything,
+// except for removing expired shares, which is kept.
 // submit() returns once the transaction holding the write has committed.
 class WriteQueue {
  public:
