@@ -58,6 +58,12 @@ export const STORED_KEYS: readonly StoredKey[] = [
     owner: 'toolbar',
     content: 'edit tokens of shared comparisons',
   },
+  {
+    key: 'jx:share-tokens',
+    store: 'persistent',
+    owner: 'toolbar',
+    content: 'write tokens of shares saved from this computer',
+  },
   { key: KEY_PRELOAD_RELOAD, store: 'per-run', owner: 'shell', content: 'reload-once flag' },
   { key: 'jx:next', store: 'persistent', owner: 'account', content: 'return address + time' },
   { key: KEY_USER, store: 'persistent', owner: 'account', content: 'signed-in session' },
