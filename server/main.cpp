@@ -1,6 +1,7 @@
 // juxtra-server: shared comparisons with comments, office conversion and the browser view.
 #include <httplib.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 
 #include <condition_variable>
@@ -122,7 +123,8 @@ int main(int argc, char** argv) {
   httplib::Server server;
   const size_t threads = o.threads;
   server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-  server.set_keep_alive_max_count(1000);
+  server.set_keep_alive_max_count(100000);
+  server.set_tcp_nodelay(true);  // headers and body go out in separate writes
   server.set_keep_alive_timeout(5);
   server.set_read_timeout(30);
   server.set_write_timeout(30);
@@ -130,12 +132,20 @@ int main(int argc, char** argv) {
       std::max(ctx.limits.share_body, ctx.limits.convert_file + ctx.limits.convert_overhead));
   install(server, ctx, site.get());
 
+  // httplib listens with a backlog of 5; the socket is kept here to raise it after binding.
+  int listen_fd = -1;
+  server.set_socket_options([&listen_fd](int fd) {
+    int yes = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    listen_fd = fd;
+  });
   const int port = o.port == 0 ? server.bind_to_any_port(o.host)
                                : (server.bind_to_port(o.host, o.port) ? o.port : -1);
   if (port < 0) {
     std::fprintf(stderr, "juxtra-server: cannot listen on %s:%d\n", o.host.c_str(), o.port);
     return 1;
   }
+  if (listen_fd >= 0) listen(listen_fd, 1024);
   ctx.allowed_origins = allowed_origins(o, port);
 
   std::thread stopper([&server, stop_signals] {
