@@ -33,6 +33,8 @@ export interface PixelOptions {
   resize?: boolean;
   compareRegion?: PixelBox | null;
   ignoreRegions?: PixelBox[];
+  /** Memory one run may take beyond the two pictures, in bytes (default 1 GiB); larger runs are refused. */
+  maxMemoryBytes?: number;
 }
 
 /** A changed area: box in original-picture pixels (right and bottom exclusive). */

@@ -54,8 +54,8 @@ std::int64_t megabytes(const std::string& text) {
 }
 
 bool plausible(const image::Size& s) {
-  return s.width > 0 && s.height > 0 && s.width <= image::kMaxSide &&
-         s.height <= image::kMaxSide && s.width * s.height <= image::kMaxPixels;
+  return s.width > 0 && s.height > 0 && s.width <= image::kMaxSide && s.height <= image::kMaxSide &&
+         s.width * s.height <= image::kMaxPixels;
 }
 
 int run(int argc, char** argv) {
@@ -93,7 +93,8 @@ int run(int argc, char** argv) {
     options.maxMemoryBytes = megabytes(memoryText);
     if (options.maxMemoryBytes == 0) return fail("--max-memory must be a positive number of MB");
   }
-  const image::DiffImage paint = outPath.empty() ? image::DiffImage::kSkip : image::DiffImage::kPaint;
+  const image::DiffImage paint =
+      outPath.empty() ? image::DiffImage::kSkip : image::DiffImage::kPaint;
 
   image::Outcome<std::vector<std::uint8_t>> files[2];
   image::Size sizes[2];

@@ -203,7 +203,8 @@ std::vector<ChangedArea> findAreasSameSize(const PixelsView& original, const Pix
 
 Outcome<AreaResult> findChangedAreas(const PixelsView& original, const PixelsView& modified,
                                      const Options& options) {
-  if (std::string error = checkRun(original, modified, options, areaSearchBytes);
+  if (std::string error =
+          checkRun(original, modified, options, RunKind::kAreaSearch, areaSearchBytes);
       !error.empty()) {
     return Outcome<AreaResult>::failure(std::move(error));
   }

@@ -20,15 +20,16 @@ std::int64_t drawnBytes(Size from, Size to) {
 }  // namespace
 
 std::int64_t areaSearchBytes(Size original, Size modified) {
-  const int cell = areaCellSize(static_cast<int>(original.width), static_cast<int>(original.height));
-  const std::int64_t cells = ((original.width + cell - 1) / cell) * ((original.height + cell - 1) / cell);
+  const int cell =
+      areaCellSize(static_cast<int>(original.width), static_cast<int>(original.height));
+  const std::int64_t cells =
+      ((original.width + cell - 1) / cell) * ((original.height + cell - 1) / cell);
   // Per cell: its counts, its group and at most one place on the grouping stack.
   const std::int64_t perCell = 40 + 2 * std::int64_t{sizeof(int)};
   return drawnBytes(modified, original) + cells * perCell;
 }
 
-std::int64_t pixelDiffBytes(Size original, Size modified, const Options& options,
-                            DiffImage image) {
+std::int64_t pixelDiffBytes(Size original, Size modified, const Options& options, DiffImage image) {
   std::int64_t bytes = 0;
   Size drawn = modified;
   if (options.resize && modified != original) {
@@ -49,8 +50,15 @@ std::int64_t areaCropsBytes(Size original, Size modified, int count) {
   const std::int64_t largest =
       std::min(pictureBytes(original), std::int64_t{kCropLongestSide} * kCropLongestSide * 4);
   // Kept crops, plus one box cut at full size and drawn smaller at a time.
-  return areaSearchBytes(original, modified) + crops * 2 * largest +
-         2 * pictureBytes(original);
+  return areaSearchBytes(original, modified) + crops * 2 * largest + 2 * pictureBytes(original);
+}
+
+std::string canvasError(Size original, Size modified, const Options& options) {
+  const Size drawn = options.resize ? original : modified;
+  const std::int64_t width = std::max(original.width, drawn.width);
+  const std::int64_t height = std::max(original.height, drawn.height);
+  if (width * height > kMaxPixels) return "The comparison canvas would be too large.";
+  return {};
 }
 
 std::string memoryError(std::int64_t bytes, std::int64_t limit) {

@@ -25,14 +25,26 @@ std::string memoryError(std::int64_t bytes, std::int64_t limit);
 
 inline Size sizeOf(const PixelsView& picture) { return {picture.width, picture.height}; }
 
-// Checks the options and both pictures, then that `bytes(originalSize,
-// modifiedSize)` is within the options' limit. Empty when the run may start.
+// Empty when the canvas of a comparison of pictures of these sizes is within
+// the picture limits, else the reason.
+std::string canvasError(Size original, Size modified, const Options& options);
+
+// Checks the options and both pictures, then (for a comparison) its canvas,
+// then that `bytes(originalSize, modifiedSize)` is within the options' limit.
+// Empty when the run may start.
+enum class RunKind { kComparison, kAreaSearch };
 template <class Bytes>
-std::string checkRun(const PixelsView& original, const PixelsView& modified,
-                     const Options& options, Bytes bytes) {
+std::string checkRun(const PixelsView& original, const PixelsView& modified, const Options& options,
+                     RunKind kind, Bytes bytes) {
   if (std::string error = checkOptions(options); !error.empty()) return error;
   if (std::string error = checkPicture(original, "original"); !error.empty()) return error;
   if (std::string error = checkPicture(modified, "modified"); !error.empty()) return error;
+  if (kind == RunKind::kComparison) {
+    if (std::string error = canvasError(sizeOf(original), sizeOf(modified), options);
+        !error.empty()) {
+      return error;
+    }
+  }
   return memoryError(bytes(sizeOf(original), sizeOf(modified)), options.maxMemoryBytes);
 }
 

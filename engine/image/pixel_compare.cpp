@@ -286,7 +286,8 @@ Outcome<CompareResult> comparePixels(const PixelsView& original, const PixelsVie
   const auto bytes = [&](Size o, Size m) {
     return pixelDiffBytes(o, m, options, DiffImage::kPaint);
   };
-  if (std::string error = checkRun(original, modified, options, bytes); !error.empty()) {
+  if (std::string error = checkRun(original, modified, options, RunKind::kComparison, bytes);
+      !error.empty()) {
     return Outcome<CompareResult>::failure(std::move(error));
   }
   Outcome<Canvas> canvas = Canvas::prepare(original, modified, options.resize);

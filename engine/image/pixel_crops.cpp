@@ -64,7 +64,8 @@ Outcome<std::vector<AreaCrop>> changedAreaCrops(const PixelsView& original,
                                                 int count) {
   using Result = Outcome<std::vector<AreaCrop>>;
   const auto bytes = [count](Size o, Size m) { return areaCropsBytes(o, m, count); };
-  if (std::string error = checkRun(original, modified, options, bytes); !error.empty()) {
+  if (std::string error = checkRun(original, modified, options, RunKind::kAreaSearch, bytes);
+      !error.empty()) {
     return Result::failure(std::move(error));
   }
   const int width = static_cast<int>(original.width);

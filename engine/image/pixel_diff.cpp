@@ -12,7 +12,8 @@ namespace jx::image {
 Outcome<PixelDiff> runPixelDiff(const PixelsView& original, const PixelsView& modified,
                                 const Options& options, DiffImage image) {
   const auto bytes = [&](Size o, Size m) { return pixelDiffBytes(o, m, options, image); };
-  if (std::string error = checkRun(original, modified, options, bytes); !error.empty()) {
+  if (std::string error = checkRun(original, modified, options, RunKind::kComparison, bytes);
+      !error.empty()) {
     return Outcome<PixelDiff>::failure(std::move(error));
   }
   Outcome<Canvas> canvas = Canvas::prepare(original, modified, options.resize);

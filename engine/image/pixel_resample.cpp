@@ -21,7 +21,8 @@ std::int64_t tapStride(std::int64_t inputs, std::int64_t outputs) {
 // Rows in the ring for a window of up to `taps` rows of `width` pixels.
 int ringRows(int taps, int width) {
   const std::int64_t rowBytes = std::int64_t{width} * 4 * sizeof(float);
-  const std::int64_t fit = std::max<std::int64_t>(1, kRingBytes / std::max<std::int64_t>(1, rowBytes));
+  const std::int64_t fit =
+      std::max<std::int64_t>(1, kRingBytes / std::max<std::int64_t>(1, rowBytes));
   return static_cast<int>(std::max<std::int64_t>(1, std::min<std::int64_t>(taps, fit)));
 }
 

@@ -1,10 +1,11 @@
 // The memory bound of one run: pairs whose canvas or drawings would be huge are
 // refused before anything is allocated; ordinary pairs still compare.
+#include "pixel_budget.h"
+
 #include <gtest/gtest.h>
 
 #include "codec/pixel_json.h"
 #include "pixel_areas.h"
-#include "pixel_budget.h"
 #include "pixel_case_picture.h"
 #include "pixel_compare.h"
 #include "pixel_crops.h"
@@ -84,8 +85,8 @@ TEST(MemoryBound, LimitComesFromTheOptionsRecord) {
   ASSERT_TRUE(read.ok()) << read.error;
   EXPECT_EQ(read.value.maxMemoryBytes, kMB);
   EXPECT_EQ(Options{}.maxMemoryBytes, 1024 * kMB);
-  for (const char* bad : {R"({"maxMemoryBytes": 0})", R"({"maxMemoryBytes": -5})",
-                          R"({"maxMemoryBytes": "1GB"})"}) {
+  for (const char* bad :
+       {R"({"maxMemoryBytes": 0})", R"({"maxMemoryBytes": -5})", R"({"maxMemoryBytes": "1GB"})"}) {
     EXPECT_EQ(optionsFromJson(nlohmann::json::parse(bad)).error,
               "maxMemoryBytes must be a positive number of bytes")
         << bad;

@@ -79,9 +79,10 @@ class PixelCli : public ::testing::Test {
     return file;
   }
 
-  CliRun run(const std::string& args) const {
+  // `shell` runs first in the same shell (e.g. a ulimit).
+  CliRun run(const std::string& args, const std::string& shell = "") const {
     const fs::path out = path("stdout.txt"), err = path("stderr.txt");
-    const std::string command = quote(JX_ENGINE_EXE) + " pixel " + args + " >" +
+    const std::string command = shell + quote(JX_ENGINE_EXE) + " pixel " + args + " >" +
                                 quote(out.string()) + " 2>" + quote(err.string());
     CliRun r;
     const int raw = std::system(command.c_str());
@@ -178,6 +179,57 @@ TEST_F(PixelCli, BadInputExitsWithTwoAndOneLine) {
     EXPECT_NE(r.err.find(c.needle), std::string::npos) << c.name << ": " << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.name << ": " << r.err;
   }
+}
+
+TEST_F(PixelCli, HostileInputIsRefusedWithOneLine) {
+  const fs::path good = writePng("good.png", testing::filled(4, 4, {1, 2, 3}));
+  // 16384 x 1 against 1 x 16384: a 16384 x 16384 canvas with resize off.
+  const fs::path wide = writePng("wide.png", testing::filled(16384, 1, {255, 255, 255}));
+  const fs::path tall = writePng("tall.png", testing::filled(1, 16384, {0, 0, 0}));
+  const std::string corpus = JX_DECODE_CORPUS;
+  const std::string g = quote(good.string());
+  const std::string deep = std::string(200, '[') + std::string(200, ']');
+  struct Case {
+    const char* name;
+    std::string args;
+    const char* needle;
+  };
+  const Case cases[] = {
+      {"number out of range", g + " " + g + R"( --options '{"transparency": 1e999}')",
+       "number overflow"},
+      {"deep nesting", g + " " + g + " --options '{\"ignoreRegions\": " + deep + "}'",
+       "nested deeper than 64 levels"},
+      {"bad memory limit", g + " " + g + " --max-memory lots", "--max-memory"},
+      {"bad memory option", g + " " + g + R"( --options '{"maxMemoryBytes": -1}')",
+       "maxMemoryBytes"},
+      {"tiny file claiming 30000 x 30000", quote(corpus + "/huge_claim_progressive.jpg") + " " + g,
+       "picture too large"},
+      {"progressive file beyond the decoder's memory",
+       g + " " + quote(corpus + "/huge_claim_colour_progressive.jpg"), "picture too large"},
+      {"strips on one canvas",
+       quote(wide.string()) + " " + quote(tall.string()) + R"( --options '{"resize": false}')",
+       "MB, the limit is 1024 MB; --max-memory MB sets the limit"},
+      {"pictures beyond a lower limit",
+       quote(wide.string()) + " " + quote(tall.string()) + " --max-memory 0.1",
+       "the limit is 1 MB; --max-memory MB sets the limit"},
+  };
+  for (const Case& c : cases) {
+    const CliRun r = run(c.args);
+    EXPECT_EQ(r.status, 2) << c.name;
+    EXPECT_EQ(r.out, "") << c.name;
+    EXPECT_NE(r.err.find(c.needle), std::string::npos) << c.name << ": " << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.name << ": " << r.err;
+  }
+}
+
+TEST_F(PixelCli, ResizedStripsCompareInLittleMemory) {
+  // Drawing the tall strip at the wide one's size once kept every source row
+  // at full width (1 GB for these 8192-pixel strips).
+  const fs::path wide = writePng("wide.png", testing::filled(8192, 1, {255, 255, 255}));
+  const fs::path tall = writePng("tall.png", testing::filled(1, 8192, {0, 0, 0}));
+  const CliRun r = run(quote(wide.string()) + " " + quote(tall.string()), "ulimit -v 600000; ");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(json::parse(r.out)["misMatchPercentage"], 100);
 }
 
 }  // namespace

@@ -72,12 +72,29 @@ TEST(JsonText, InvalidUtf8IsReplacedInReplies) {
   EXPECT_NO_THROW(json::parse(out));
 }
 
-TEST(JsonText, DeepNestingInUnknownFieldsIsSkipped) {
-  std::string deep(100000, '[');
-  deep += std::string(100000, ']');
-  TableWorker w;
-  const json reply = json::parse(w.handleJson("{\"x\":" + deep + ",\"type\":\"render\"}"));
-  EXPECT_EQ(reply["d"], "original and modified must be arrays");
+TEST(JsonText, DeepNestingAnywhereInARequestIsReadWithoutRecursion) {
+  // The request reader keeps its own stack: no depth crashes it.
+  const std::string deep = std::string(1000000, '[') + std::string(1000000, ']');
+  struct Case {
+    std::string request, error;
+  };
+  const std::vector<Case> cases = {
+      {"{\"x\":" + deep + ",\"type\":\"render\"}", "original and modified must be arrays"},
+      {"{\"type\":" + deep + "}", "the request has no type"},
+      {"{\"type\":\"diff\",\"original\":" + deep + ",\"modified\":[]}",
+       "table cells must be text, numbers or booleans"},
+      {"{\"type\":\"diff\",\"original\":[[\"a\"," + deep + "]],\"modified\":[]}",
+       "table cells must be text, numbers or booleans"},
+      {"{\"type\":\"render\",\"flags\":{\"ignore_case\":" + deep + "}}",
+       "original and modified must be arrays"},
+      {"{\"type\":\"diff\",\"original\":" + std::string(1000000, '['), ""},
+  };
+  for (const Case& c : cases) {
+    TableWorker w;
+    const json reply = json::parse(w.handleJson(c.request));
+    EXPECT_EQ(reply["t"], "e") << c.request.substr(0, 40);
+    if (!c.error.empty()) EXPECT_EQ(reply["d"], c.error) << c.request.substr(0, 40);
+  }
 }
 
 TEST(Worker, RenderReusesTheAlignmentAndADiffReplacesIt) {

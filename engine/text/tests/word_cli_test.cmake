@@ -20,19 +20,25 @@ if(NOT stdout STREQUAL [=[[{"a0":1,"a1":2,"b0":1,"b1":2}]]=])
   message(FATAL_ERROR "good input: unexpected output ${stdout}")
 endif()
 
+# Nesting far beyond the driver's depth limit.
+string(REPEAT "[" 200000 open)
+string(REPEAT "]" 200000 close)
 foreach(bad IN ITEMS
     [=[{"a": ["x"], "b": "x"}]=]
     [=[{"a": [["x"]], "b": []}]=]
     [=[["x"]]=]
-    [=[{"a": ["x"]]=])
+    [=[{"a": ["x"]]=]
+    [=[{"a": [1e999], "b": []}]=]
+    "{\"a\": ${open}${close}, \"b\": []}")
   run_word("${bad}" status stdout stderr)
+  string(SUBSTRING "${bad}" 0 40 shown)
   if(NOT status EQUAL 2)
-    message(FATAL_ERROR "bad input ${bad}: status ${status}, expected 2")
+    message(FATAL_ERROR "bad input ${shown}: status ${status}, expected 2")
   endif()
   if(NOT stderr MATCHES "^juxtra-engine word: [^\n]+\n$")
-    message(FATAL_ERROR "bad input ${bad}: expected one line on stderr, got '${stderr}'")
+    message(FATAL_ERROR "bad input ${shown}: expected one line on stderr, got '${stderr}'")
   endif()
   if(NOT stdout STREQUAL "")
-    message(FATAL_ERROR "bad input ${bad}: unexpected output '${stdout}'")
+    message(FATAL_ERROR "bad input ${shown}: unexpected output '${stdout}'")
   endif()
 endforeach()
