@@ -39,12 +39,12 @@ fuzz_replay() {
     -DJUXTRA_FUZZ=ON -DJUXTRA_HOST=OFF -DJUXTRA_TESTS=OFF -DJUXTRA_BENCH=OFF >/dev/null || return 1
   cmake --build build/fuzz -j"$jobs" || return 1
   local ok=0 any=0
-  for exe in build/fuzz/engine/*/fuzz_*; do
+  for exe in build/fuzz/engine/*/fuzz_* build/fuzz/host/fuzz/fuzz_*; do
     [ -x "$exe" ] || continue
     any=1
     local target=${exe##*/fuzz_}
     local corpus
-    corpus=$(ls -d engine/*/fuzz/corpus/"$target" 2>/dev/null | head -n 1)
+    corpus=$(ls -d engine/*/fuzz/corpus/"$target" host/fuzz/corpus/"$target" 2>/dev/null | head -n 1)
     if [ -z "$corpus" ] || [ -z "$(ls -A "$corpus")" ]; then
       echo "fuzz_$target: no seed corpus"
       ok=1

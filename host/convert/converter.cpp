@@ -1,6 +1,8 @@
 #include "convert/converter.h"
 
+#include <fcntl.h>
 #include <glob.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +12,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <set>
 
 #include "convert/office_scripts.h"
 #include "convert/runner.h"
@@ -24,6 +28,65 @@ using channel::Result;
 namespace {
 
 std::atomic<uint64_t> g_conversion_counter{0};
+
+// Work folders of running conversions (they hold copies of the user's documents).
+std::mutex g_live_mutex;
+std::set<std::string> g_live_folders;
+
+struct LiveFolder {
+  fs::path dir;
+  explicit LiveFolder(fs::path d) : dir(std::move(d)) {
+    std::lock_guard lock(g_live_mutex);
+    g_live_folders.insert(dir.string());
+  }
+  ~LiveFolder() {
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+    std::lock_guard lock(g_live_mutex);
+    g_live_folders.erase(dir.string());
+  }
+  LiveFolder(const LiveFolder&) = delete;
+  LiveFolder& operator=(const LiveFolder&) = delete;
+};
+
+// Creates each missing folder of `dir` private to the user.
+std::error_code make_private_dirs(const fs::path& dir) {
+  std::error_code ec;
+  fs::path so_far;
+  for (const auto& part : dir) {
+    so_far /= part;
+    if (fs::is_directory(so_far, ec)) continue;
+    if (::mkdir(so_far.c_str(), 0700) != 0 && errno != EEXIST) {
+      return {errno, std::generic_category()};
+    }
+  }
+  return {};
+}
+
+// Writes a new file readable by the user only.
+std::optional<std::string> write_private_file(const fs::path& path, const channel::Bytes& bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return std::string(std::strerror(errno));
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const std::string err = std::strerror(errno);
+      ::close(fd);
+      return err;
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (::close(fd) != 0) return std::string(std::strerror(errno));
+  return std::nullopt;
+}
+
+std::string exe_of(const std::string& pid) {
+  std::error_code ec;
+  const auto target = fs::read_symlink("/proc/" + pid + "/exe", ec);
+  return ec ? "" : target.string();
+}
 
 bool is_file(const fs::path& p) {
   std::error_code ec;
@@ -212,9 +275,10 @@ std::optional<std::string> ConvertService::attempt(const Converter& c, const std
   }
 
   const fs::path out = dir / "out";
-  std::error_code ec;
-  fs::create_directory(out, ec);
-  if (ec) return ec.message();
+  // Each converter tried in this work folder shares its "out" folder.
+  if (::mkdir(out.c_str(), 0700) != 0 && errno != EEXIST) {
+    return std::string(std::strerror(errno));
+  }
   const auto args = libre_office_args((dir / "lo-profile").string(), out.string(), input);
   RunSpec spec;
   if (const auto* program = std::get_if<std::string>(&c.launch)) {
@@ -253,26 +317,13 @@ Result ConvertService::convert(const std::string& file_name, const channel::Byte
   const fs::path work =
       fs::path(work_root()) / (std::to_string(getpid()) + "-" + std::to_string(nanos) + "-" +
                                std::to_string(g_conversion_counter++));
-  std::error_code ec;
-  fs::create_directories(work, ec);
-  if (ec) return Result::fail(ec.message());
-  struct Cleanup {
-    fs::path dir;
-    ~Cleanup() {
-      std::error_code ignored;
-      fs::remove_all(dir, ignored);
-    }
-  } cleanup{work};
+  if (std::error_code ec = make_private_dirs(work.parent_path())) return Result::fail(ec.message());
+  ::chmod(work.parent_path().c_str(), 0700);
+  if (::mkdir(work.c_str(), 0700) != 0) return Result::fail(std::strerror(errno));
+  const LiveFolder cleanup{work};
 
   const fs::path input = work / ("input." + ext);
-  {
-    std::ofstream out(input, std::ios::binary | std::ios::trunc);
-    if (!out) return Result::fail(std::strerror(errno));
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) return Result::fail(std::strerror(errno ? errno : EIO));
-  }
+  if (auto err = write_private_file(input, bytes)) return Result::fail(*err);
 
   std::vector<std::string> messages;
   for (const auto& c : usable) {
@@ -284,6 +335,35 @@ Result ConvertService::convert(const std::string& file_name, const channel::Byte
   std::string joined;
   for (size_t i = 0; i < messages.size(); ++i) joined += (i ? "; " : "") + messages[i];
   return Result::fail(joined);
+}
+
+void remove_live_work_folders() {
+  std::lock_guard lock(g_live_mutex);
+  for (const auto& dir : g_live_folders) {
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+  }
+  g_live_folders.clear();
+}
+
+size_t remove_stale_work_folders(const std::string& root) {
+  static const std::regex kName(R"(([0-9]+)-[0-9]+-[0-9]+)");
+  const std::string self = std::to_string(getpid());
+  const std::string own_exe = exe_of("self");
+  size_t removed = 0;
+  std::error_code ec;
+  for (fs::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+    std::smatch m;
+    const std::string name = it->path().filename().string();
+    if (!std::regex_match(name, m, kName)) continue;
+    const std::string pid = m[1].str();
+    if (pid == self) continue;
+    // A folder belongs to a live host only while that process still runs this program.
+    if (!own_exe.empty() && exe_of(pid) == own_exe) continue;
+    std::error_code ignored;
+    if (fs::remove_all(it->path(), ignored) > 0) ++removed;
+  }
+  return removed;
 }
 
 }  // namespace juxtra::convert

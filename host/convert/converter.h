@@ -48,6 +48,14 @@ struct ConvertEnv {
   std::function<std::vector<Converter>()> detect = detect_converters;
 };
 
+// Work folders of conversions still running in this process; removed when the host exits
+// even while their conversion is still blocked.
+void remove_live_work_folders();
+
+// Removes work folders under `root` left by host processes that no longer run.
+// Returns how many were removed.
+size_t remove_stale_work_folders(const std::string& root);
+
 class ConvertService {
  public:
   explicit ConvertService(ConvertEnv env) : env_(std::move(env)) {}

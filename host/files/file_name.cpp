@@ -36,6 +36,25 @@ char32_t decode_at(std::string_view s, size_t i, size_t* len) {
   return c;
 }
 
+// Characters that hide or reorder what a name shows: C0/C1 controls, DEL, and the
+// directional marks, embeddings, overrides and isolates.
+bool is_hidden(char32_t c) {
+  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x061C || c == 0x200E || c == 0x200F ||
+         (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+std::string without_hidden(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size();) {
+    size_t len;
+    const char32_t c = decode_at(s, i, &len);
+    if (!is_hidden(c)) out.append(s.substr(i, len));
+    i += len;
+  }
+  return out;
+}
+
 std::string trim_unicode(std::string_view s) {
   size_t begin = 0;
   while (begin < s.size()) {
@@ -127,7 +146,9 @@ Outcome<std::string> suggested_file_name(const std::optional<std::string>& heade
   if (std::string err = utf8_error(decoded); !err.empty()) return R::fail(err);
   const size_t sep = decoded.find_last_of("/\\");
   const std::string last = sep == std::string::npos ? decoded : decoded.substr(sep + 1);
-  std::string name = trim_unicode(last);
+  // A suggested name never names a hidden file and shows its real extension.
+  std::string name = trim_unicode(without_hidden(last));
+  while (!name.empty() && name.front() == '.') name = trim_unicode(name.substr(1));
   if (name.empty()) name = "download";
   return R::ok(name);
 }

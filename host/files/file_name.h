@@ -17,7 +17,8 @@ struct Outcome {
 };
 
 // Suggested file name from an "x-file-name" header value (nullopt when the header is missing):
-// percent-decoded, UTF-8 checked, reduced to its last component and trimmed.
+// percent-decoded, UTF-8 checked, reduced to its last component, stripped of control and
+// directional format characters and of leading dots, and trimmed ("download" when empty).
 Outcome<std::string> suggested_file_name(const std::optional<std::string>& header);
 
 // The UTF-8 check: empty when valid, otherwise a text such as

@@ -8,7 +8,7 @@ namespace {
 
 struct PendingDialog {
   SaveRequest request;
-  GtkWindow* parent;
+  GWeakRef* parent;
   std::promise<std::optional<SaveChoice>> done;
 };
 
@@ -36,8 +36,16 @@ void on_response(GtkNativeDialog* dialog, gint response, gpointer data) {
 
 gboolean show_dialog(gpointer data) {
   auto* pending = static_cast<PendingDialog*>(data);
-  GtkFileChooserNative* dialog = gtk_file_chooser_native_new(
-      nullptr, pending->parent, GTK_FILE_CHOOSER_ACTION_SAVE, nullptr, nullptr);
+  auto* parent = static_cast<GtkWindow*>(g_weak_ref_get(pending->parent));
+  if (!parent || gtk_widget_in_destruction(GTK_WIDGET(parent))) {
+    if (parent) g_object_unref(parent);
+    pending->done.set_value(std::nullopt);
+    delete pending;
+    return G_SOURCE_REMOVE;
+  }
+  GtkFileChooserNative* dialog =
+      gtk_file_chooser_native_new(nullptr, parent, GTK_FILE_CHOOSER_ACTION_SAVE, nullptr, nullptr);
+  g_object_unref(parent);
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
   gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
   gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
@@ -59,7 +67,7 @@ gboolean show_dialog(gpointer data) {
 }  // namespace
 
 std::optional<SaveChoice> GtkSaveDialog::ask(const SaveRequest& request) {
-  auto* pending = new PendingDialog{request, parent_, {}};
+  auto* pending = new PendingDialog{request, &parent_, {}};
   auto answer = pending->done.get_future();
   g_idle_add(show_dialog, pending);
   return answer.get();

@@ -37,17 +37,26 @@ struct Result {
   bool ok() const { return !error.has_value(); }
 };
 
-// Where a command runs: short ones on the main thread, the rest on worker threads.
-enum class Lane { kMain, kTask, kBlocking };
+// Where a command runs: on the main thread, in the save lane (one dialog at a time), in the
+// conversion lane (at most two at once), or in the lane for short background calls.
+enum class Lane { kMain, kTask, kBlocking, kShort };
+
+// Body limits: named arguments are small; raw bodies carry user files.
+inline constexpr size_t kArgsBodyLimit = size_t{1} << 20;
+inline constexpr size_t kFileBodyLimit = size_t{512} << 20;
+// Deepest nesting accepted in named arguments.
+inline constexpr size_t kMaxJsonDepth = 64;
 
 struct Command {
   Lane lane;
   std::function<Result(const Input&)> run;
+  size_t max_body = kArgsBodyLimit;
 };
 
 class CommandTable {
  public:
-  void add(const std::string& name, Lane lane, std::function<Result(const Input&)> run);
+  void add(const std::string& name, Lane lane, std::function<Result(const Input&)> run,
+           size_t max_body = kArgsBodyLimit);
   const Command* find(const std::string& name) const;
 
  private:
@@ -75,13 +84,47 @@ inline constexpr const char* kAppOrigin = "app://localhost";
 // ("http://localhost:5173") in development builds.
 const std::string& page_origin();
 
-// Checks the request's origin, then returns the command name and its input, or a refusal.
-struct Decoded {
-  std::string command;
+// The request without its body: checked before a single body byte is read.
+struct RequestHead {
+  std::string method;
+  std::string uri;
+  Headers headers;
+  std::string page_uri;
+};
+
+// Checks origin, method and address, then looks the command up. Either `command` is set or
+// `refusal` is.
+struct Routed {
+  std::string name;
+  const Command* command = nullptr;
+  std::optional<RawReply> refusal;
+};
+Routed route(const RequestHead& head, const CommandTable& table,
+             const std::string& origin = page_origin());
+
+// Turns a body into the command's input by its content type: raw bytes, or named arguments
+// (JSON object or other value, nested at most kMaxJsonDepth deep). Fails with a 400 refusal.
+struct Parsed {
   Input input;
   std::optional<RawReply> refusal;
 };
-Decoded decode(RawRequest request, const std::string& origin = page_origin());
+Parsed parse_input(Headers headers, Bytes body);
+
+// Refusal for a body over a command's limit.
+RawReply too_large(const std::string& name, size_t limit);
+
+// Whether a JSON text nests arrays and objects deeper than `max_depth` (strings skipped).
+bool nested_deeper_than(const Bytes& text, size_t max_depth);
+
+// route + limit + parse_input for a request whose body is already read.
+struct Decoded {
+  std::string command;
+  const Command* target = nullptr;
+  Input input;
+  std::optional<RawReply> refusal;
+};
+Decoded decode(RawRequest request, const CommandTable& table,
+               const std::string& origin = page_origin());
 
 RawReply encode(const Result& result);
 

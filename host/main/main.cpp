@@ -18,8 +18,11 @@
 #include "convert/runner.h"
 #include "files/gtk_dialog.h"
 #include "files/save_service.h"
+#include "main/body_reader.h"
 #include "main/channel.h"
 #include "main/host_script.h"
+#include "main/navigation.h"
+#include "main/open_url.h"
 #include "main/pool.h"
 #include "main/resources.h"
 
@@ -46,7 +49,13 @@ struct Host {
   GtkWidget* window = nullptr;
   WebKitWebView* view = nullptr;
   channel::CommandTable commands;
-  BlockingPool pool;
+  // Bounded lanes: resource decompression, request intake (body and JSON), saving (one dialog
+  // at a time), conversion (two at once), and short background calls.
+  WorkerPool resource_pool{2, 512};
+  WorkerPool intake_pool{2, 64};
+  WorkerPool task_pool{1, 8};
+  WorkerPool blocking_pool{2, 16};
+  WorkerPool short_pool{2, 32};
   files::SavedRegistry saved;
   std::unique_ptr<files::GtkSaveDialog> dialog;
   files::DbusRevealer revealer;
@@ -126,7 +135,7 @@ void finish_resource(ResourceReply&& r) {
                     {"Content-Security-Policy", resources::content_security_policy()});
 }
 
-void on_app_request(WebKitURISchemeRequest* request, gpointer) {
+void serve_resource(WebKitURISchemeRequest* request) {
   // Large files (language data, engines) are decompressed off the main thread.
   constexpr uint32_t kInlineLimit = 256 * 1024;
   const resources::Table& table = *g_host->context.table;
@@ -140,8 +149,14 @@ void on_app_request(WebKitURISchemeRequest* request, gpointer) {
     return;
   }
   g_object_ref(request);
-  g_host->pool.submit([request, found, &table] {
-    auto* reply = new ResourceReply{request, found.path, table.read(*found.entry)};
+  const bool queued = g_host->resource_pool.submit([request, found, &table] {
+    std::optional<channel::Bytes> bytes;
+    try {
+      bytes = table.read(*found.entry);
+    } catch (const std::exception&) {
+      bytes.reset();  // answered as unavailable
+    }
+    auto* reply = new ResourceReply{request, found.path, std::move(bytes)};
     g_idle_add(
         [](gpointer data) -> gboolean {
           auto* r = static_cast<ResourceReply*>(data);
@@ -153,6 +168,19 @@ void on_app_request(WebKitURISchemeRequest* request, gpointer) {
         },
         reply);
   });
+  if (!queued) {
+    finish_resource({request, found.path, std::nullopt});
+    g_object_unref(request);
+  }
+}
+
+void on_app_request(WebKitURISchemeRequest* request, gpointer) {
+  try {
+    serve_resource(request);
+  } catch (const std::exception& e) {
+    log_line(std::string("resource request failed: ") + e.what());
+    finish_resource({request, "", std::nullopt});
+  }
 }
 
 // ---- ipc:// commands ----
@@ -175,11 +203,11 @@ gboolean finish_late_reply(gpointer data) {
   return G_SOURCE_REMOVE;
 }
 
-channel::RawRequest unpack(WebKitURISchemeRequest* request) {
-  channel::RawRequest raw;
+channel::RequestHead unpack_head(WebKitURISchemeRequest* request) {
+  channel::RequestHead head;
   const char* method = webkit_uri_scheme_request_get_http_method(request);
-  raw.method = method ? method : "GET";
-  raw.uri = webkit_uri_scheme_request_get_uri(request);
+  head.method = method ? method : "GET";
+  head.uri = webkit_uri_scheme_request_get_uri(request);
   if (SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request)) {
     soup_message_headers_foreach(
         headers,
@@ -188,76 +216,118 @@ channel::RawRequest unpack(WebKitURISchemeRequest* request) {
           for (auto& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
           (*static_cast<channel::Headers*>(data))[key] = value;
         },
-        &raw.headers);
-  }
-  if (GInputStream* body = webkit_uri_scheme_request_get_http_body(request)) {
-    char buf[64 * 1024];
-    for (;;) {
-      const gssize n = g_input_stream_read(body, buf, sizeof buf, nullptr, nullptr);
-      if (n <= 0) break;
-      raw.body.insert(raw.body.end(), buf, buf + n);
-    }
-    g_object_unref(body);
+        &head.headers);
   }
   if (WebKitWebView* view = webkit_uri_scheme_request_get_web_view(request)) {
-    if (const char* uri = webkit_web_view_get_uri(view)) raw.page_uri = uri;
+    if (const char* uri = webkit_web_view_get_uri(view)) head.page_uri = uri;
   }
-  return raw;
+  return head;
+}
+
+// Replies from any thread: the request is finished on the main thread, then released.
+void reply_later(WebKitURISchemeRequest* request, channel::RawReply&& reply) {
+  g_idle_add(finish_late_reply, new LateReply{request, std::move(reply)});
+}
+
+channel::RawReply busy(const std::string& name) {
+  return channel::encode(
+      channel::Result::fail("the host is busy: too many " + name + " calls are waiting"));
+}
+
+channel::Result run_safely(const channel::Command& command, const channel::Input& input) {
+  try {
+    return command.run(input);
+  } catch (const std::bad_alloc&) {
+    return channel::Result::fail("not enough memory for this request");
+  } catch (const std::exception& e) {
+    return channel::Result::fail(std::string("internal error: ") + e.what());
+  } catch (...) {
+    return channel::Result::fail("internal error");
+  }
+}
+
+WorkerPool& lane_pool(channel::Lane lane) {
+  switch (lane) {
+    case channel::Lane::kTask:
+      return g_host->task_pool;
+    case channel::Lane::kBlocking:
+      return g_host->blocking_pool;
+    default:
+      return g_host->short_pool;
+  }
+}
+
+struct MainJob {
+  WebKitURISchemeRequest* request;
+  const channel::Command* command;
+  channel::Input input;
+};
+
+// Runs a parsed command in its lane; called on an intake thread, owns one request reference.
+void dispatch(WebKitURISchemeRequest* request, const std::string& name,
+              const channel::Command* command, channel::Input&& input) {
+  if (command->lane == channel::Lane::kMain) {
+    g_idle_add(
+        [](gpointer data) -> gboolean {
+          std::unique_ptr<MainJob> job(static_cast<MainJob*>(data));
+          finish_reply(job->request, channel::encode(run_safely(*job->command, job->input)));
+          g_object_unref(job->request);
+          return G_SOURCE_REMOVE;
+        },
+        new MainJob{request, command, std::move(input)});
+    return;
+  }
+  auto shared = std::make_shared<channel::Input>(std::move(input));
+  const bool queued = lane_pool(command->lane).submit([request, command, shared] {
+    reply_later(request, channel::encode(run_safely(*command, *shared)));
+  });
+  if (!queued) reply_later(request, busy(name));
+}
+
+void receive_command(WebKitURISchemeRequest* request) {
+  // Origin, method and command are checked before any of the body is read.
+  channel::RequestHead head = unpack_head(request);
+  channel::Routed routed = channel::route(head, g_host->commands);
+  if (routed.refusal) {
+    finish_reply(request, std::move(*routed.refusal));
+    return;
+  }
+  GInputStream* body = webkit_uri_scheme_request_get_http_body(request);
+  g_object_ref(request);
+  const bool queued =
+      g_host->intake_pool.submit([request, body, headers = std::move(head.headers),
+                                  name = routed.name, command = routed.command]() mutable {
+        try {
+          channel::BodyRead read = channel::read_body(body, name, command->max_body);
+          if (body) g_object_unref(body);
+          body = nullptr;
+          if (read.refusal) return reply_later(request, std::move(*read.refusal));
+          channel::Parsed parsed = channel::parse_input(std::move(headers), std::move(read.bytes));
+          if (parsed.refusal) return reply_later(request, std::move(*parsed.refusal));
+          dispatch(request, name, command, std::move(parsed.input));
+        } catch (const std::exception& e) {
+          if (body) g_object_unref(body);
+          reply_later(request, channel::encode(channel::Result::fail(
+                                   std::string("could not read the request: ") + e.what())));
+        }
+      });
+  if (!queued) {
+    if (body) g_object_unref(body);
+    finish_reply(request, busy(routed.name));
+    g_object_unref(request);
+  }
 }
 
 void on_ipc_request(WebKitURISchemeRequest* request, gpointer) {
-  channel::Decoded decoded = channel::decode(unpack(request));
-  if (decoded.refusal) {
-    finish_reply(request, std::move(*decoded.refusal));
-    return;
+  try {
+    receive_command(request);
+  } catch (const std::exception& e) {
+    log_line(std::string("command request failed: ") + e.what());
+    finish_reply(request, channel::encode(channel::Result::fail("internal error")));
   }
-  const channel::Command* command = g_host->commands.find(decoded.command);
-  if (!command) {
-    finish_reply(request,
-                 channel::encode(channel::Result::fail("unknown command " + decoded.command)));
-    return;
-  }
-  if (command->lane == channel::Lane::kMain) {
-    finish_reply(request, channel::encode(command->run(decoded.input)));
-    return;
-  }
-  g_object_ref(request);
-  g_host->pool.submit([request, command, input = std::move(decoded.input)] {
-    channel::RawReply reply = channel::encode(command->run(input));
-    g_idle_add(finish_late_reply, new LateReply{request, std::move(reply)});
-  });
 }
 
 // ---- platform operations ----
-
-channel::Result open_url(const channel::Input& input) {
-  const auto url = channel::string_arg(input, "url");
-  if (!url) return channel::Result::fail("missing argument url");
-  gchar* scheme = g_uri_parse_scheme(url->c_str());
-  gchar* lowered = scheme ? g_ascii_strdown(scheme, -1) : nullptr;
-  const std::string s = lowered ? lowered : "";
-  g_free(lowered);
-  g_free(scheme);
-  if (s != "http" && s != "https" && s != "mailto" && s != "tel") {
-    return channel::Result::fail("opening " + (s.empty() ? std::string("this") : s) +
-                                 " addresses is not allowed");
-  }
-  GError* error = nullptr;
-  bool ok;
-  if (const auto with = channel::string_arg(input, "with")) {
-    // A program name or path, started with the address as its only argument.
-    const std::string program = with->empty() ? "" : convert::find_on_path(*with);
-    if (program.empty()) return channel::Result::fail("program " + *with + " not found");
-    char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(url->c_str()), nullptr};
-    ok = g_spawn_async(nullptr, argv, nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, nullptr, &error);
-  } else {
-    ok = g_app_info_launch_default_for_uri(url->c_str(), nullptr, &error);
-  }
-  if (ok) return channel::Result::json(nullptr);
-  std::string text = error ? error->message : "could not open " + *url;
-  g_clear_error(&error);
-  return channel::Result::fail(text);
-}
 
 channel::Result restart(const channel::Input&) {
   std::error_code ec;
@@ -283,15 +353,21 @@ channel::Result restart(const channel::Input&) {
 void register_commands(Host& host) {
   using channel::Lane;
   auto& t = host.commands;
-  t.add("convert_to_pdf", Lane::kBlocking,
-        [&host](const channel::Input& in) { return host.converter->convert_to_pdf(in); });
-  t.add("save_file", Lane::kTask,
-        [&host](const channel::Input& in) { return host.files->save_file(in); });
-  t.add("reveal_saved", Lane::kMain,
+  t.add(
+      "convert_to_pdf", Lane::kBlocking,
+      [&host](const channel::Input& in) { return host.converter->convert_to_pdf(in); },
+      channel::kFileBodyLimit);
+  t.add(
+      "save_file", Lane::kTask,
+      [&host](const channel::Input& in) { return host.files->save_file(in); },
+      channel::kFileBodyLimit);
+  // The file manager is asked off the main thread so that a slow one never freezes the window.
+  t.add("reveal_saved", Lane::kShort,
         [&host](const channel::Input& in) { return host.files->reveal_saved(in); });
-  t.add("detect_converter", Lane::kBlocking,
+  t.add("detect_converter", Lane::kShort,
         [&host](const channel::Input&) { return host.converter->detect_converter(); });
-  t.add("open_url", Lane::kMain, open_url);
+  t.add("open_url", Lane::kMain,
+        [](const channel::Input& in) { return open_url(in, gio_opener()); });
   t.add("restart", Lane::kMain, restart);
 }
 
@@ -382,6 +458,35 @@ void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason
                                                 : "the web process ended");
 }
 
+// The main frame stays on the app's own pages; anything else goes to the system browser when
+// the link rule allows it, or nowhere.
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+                          WebKitPolicyDecisionType type, gpointer) {
+  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+  try {
+    WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+        WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    const std::string target = uri ? uri : "";
+    const bool new_window = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION;
+    const NavigationVerdict verdict = judge_navigation(target, channel::page_origin(), new_window);
+    if (verdict == NavigationVerdict::kAllow) {
+      webkit_policy_decision_use(decision);
+      return TRUE;
+    }
+    webkit_policy_decision_ignore(decision);
+    if (verdict == NavigationVerdict::kOpenOutside) {
+      if (std::string err = gio_opener().open_default(target); !err.empty()) {
+        log_line("could not open " + target + ": " + err);
+      }
+    }
+  } catch (const std::exception& e) {
+    log_line(std::string("navigation refused: ") + e.what());
+    webkit_policy_decision_ignore(decision);
+  }
+  return TRUE;
+}
+
 void on_view_close(WebKitWebView*, gpointer) {
   if (g_host->window) gtk_widget_destroy(g_host->window);
 }
@@ -411,10 +516,13 @@ WebKitWebContext* make_web_context(bool automation) {
 
 WebKitWebView* make_view(WebKitWebContext* context, bool automation) {
   WebKitUserContentManager* content = webkit_user_content_manager_new();
+  // The host object exists only on the app's own pages.
+  const std::string app_pages = channel::page_origin() + "/*";
+  const gchar* const allow[] = {app_pages.c_str(), nullptr};
   for (const char* source : {kHostScript, kLinkScript}) {
     WebKitUserScript* script =
         webkit_user_script_new(source, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
     webkit_user_content_manager_add_script(content, script);
     webkit_user_script_unref(script);
   }
@@ -452,6 +560,7 @@ void create_window(Host& host, bool automation) {
   g_signal_connect(host.view, "notify::title", G_CALLBACK(on_title_changed), nullptr);
   g_signal_connect(host.view, "load-changed", G_CALLBACK(on_load_changed), nullptr);
   g_signal_connect(host.view, "close", G_CALLBACK(on_view_close), nullptr);
+  g_signal_connect(host.view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
   g_signal_connect(host.view, "web-process-terminated", G_CALLBACK(on_web_process_terminated),
                    nullptr);
   gtk_container_add(GTK_CONTAINER(host.window), GTK_WIDGET(host.view));
@@ -498,6 +607,12 @@ int run(int argc, char** argv) {
                                                     host.revealer, host.saved);
   host.converter = std::make_unique<convert::ConvertService>(convert::ConvertEnv{
       g_get_user_data_dir(), std::chrono::seconds(90), convert::detect_converters});
+  // Copies of documents left by a host that ended without cleaning up.
+  host.short_pool.submit([root = host.converter->work_root()] {
+    if (const size_t n = convert::remove_stale_work_folders(root)) {
+      log_line("removed " + std::to_string(n) + " stale conversion folders");
+    }
+  });
 
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) g_unix_signal_add(sig, on_quit_signal, nullptr);
   gtk_main();
@@ -505,6 +620,7 @@ int run(int argc, char** argv) {
   // No converter outlives the host; worker threads may still be blocked, so leave without
   // running destructors under them.
   convert::kill_running_converters();
+  convert::remove_live_work_folders();
   std::fflush(nullptr);
   _exit(0);
 }

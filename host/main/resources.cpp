@@ -136,10 +136,15 @@ std::string content_type(std::string_view path) {
   return "application/octet-stream";
 }
 
+#ifndef JUXTRA_API_ORIGIN
+#define JUXTRA_API_ORIGIN "http://127.0.0.1:8787"
+#endif
+
 const std::string& content_security_policy() {
+  // The view may reach the host's command scheme and our API server, nothing else.
   static const std::string csp =
       "base-uri 'self'; "
-      "connect-src 'self' ipc: http://ipc.localhost blob: data: https://api.juxtra.app; "
+      "connect-src 'self' ipc: http://ipc.localhost blob: data: " JUXTRA_API_ORIGIN "; "
       "default-src 'self'; "
       "font-src 'self' data:; "
       "form-action 'self'; "

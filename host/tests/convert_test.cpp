@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -242,6 +243,62 @@ TEST_F(StandIn, ConversionsOverlapInSeparateFolders) {
   ASSERT_TRUE(rb.ok()) << *rb.error;
   EXPECT_NE(text_of(ra), text_of(rb));  // each ran on its own input path
   EXPECT_TRUE(folder_empty(work_root()));
+}
+
+// While a conversion runs, its copy of the document is private to the user; when the host
+// exits mid-conversion the folder goes with it.
+TEST_F(StandIn, WorkFoldersArePrivateAndRemovedOnExit) {
+  const std::string seen = dir / "seen.txt";
+  const std::string release = dir / "release";
+  const std::string prog = script(
+      "lo", "stat -c '%a' \"$(dirname \"$9\")\" \"$9\" \"$(dirname \"$(dirname \"$9\")\")\" > '" +
+                seen + ".tmp' && mv '" + seen + ".tmp' '" + seen +
+                "'\n"
+                "i=0; while [ ! -e '" +
+                release +
+                "' ] && [ $i -lt 300 ]; do i=$((i+1)); sleep 0.1; done\n"
+                "exit 3");
+  auto s = service({libre_office(prog)});
+  auto running = std::async(std::launch::async,
+                            [&] { return s.convert_to_pdf(document("a.docx", "secret")); });
+  for (int i = 0; i < 300 && !fs::exists(seen); ++i) usleep(100000);
+  ASSERT_TRUE(fs::exists(seen));
+  EXPECT_EQ(slurp(seen), "700\n600\n700\n");  // work folder, input, convert root
+  ASSERT_FALSE(folder_empty(work_root()));
+
+  remove_live_work_folders();  // what the host does on its way out
+  EXPECT_TRUE(folder_empty(work_root()));
+  spit(release, "");
+  EXPECT_FALSE(running.get().ok());
+  EXPECT_TRUE(folder_empty(work_root()));
+}
+
+TEST_F(StandIn, StaleWorkFoldersOfEndedHostsAreRemoved) {
+  // A process that has ended, one that runs another program, and this process.
+  pid_t ended = fork();
+  if (ended == 0) _exit(0);
+  waitpid(ended, nullptr, 0);
+  pid_t other = fork();
+  if (other == 0) {
+    execl("/bin/sleep", "sleep", "30", nullptr);
+    _exit(1);
+  }
+  const std::string root = work_root();
+  const std::string gone = root + "/" + std::to_string(ended) + "-1-0";
+  const std::string foreign = root + "/" + std::to_string(other) + "-1-0";
+  const std::string mine = root + "/" + std::to_string(getpid()) + "-1-0";
+  const std::string unrelated = root + "/notes";
+  for (const auto& d : {gone, foreign, mine, unrelated}) spit(d + "/input.docx", "x");
+  usleep(200000);  // let the second child reach exec
+
+  EXPECT_EQ(remove_stale_work_folders(root), 2u);
+  EXPECT_FALSE(fs::exists(gone));
+  EXPECT_FALSE(fs::exists(foreign)) << "a reused process id kept another program's folder";
+  EXPECT_TRUE(fs::exists(mine));
+  EXPECT_TRUE(fs::exists(unrelated));
+  kill(other, SIGKILL);
+  waitpid(other, nullptr, 0);
+  EXPECT_EQ(remove_stale_work_folders(dir / "missing"), 0u);
 }
 
 TEST(Runner, ExitStatusDescriptions) {

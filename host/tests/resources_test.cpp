@@ -103,7 +103,7 @@ TEST(Resources, ContentTypes) {
 TEST(Resources, PolicyListsTheChannelAndForbidsInlineScripts) {
   const std::string& csp = content_security_policy();
   EXPECT_NE(
-      csp.find("connect-src 'self' ipc: http://ipc.localhost blob: data: https://api.juxtra.app;"),
+      csp.find("connect-src 'self' ipc: http://ipc.localhost blob: data: http://127.0.0.1:8787;"),
       std::string::npos);
   EXPECT_NE(csp.find("script-src 'self' 'wasm-unsafe-eval';"), std::string::npos);
   EXPECT_NE(csp.find("img-src 'self' data: blob: https://*.googleusercontent.com;"),

@@ -9,7 +9,7 @@ import { extname, join, normalize, resolve } from 'node:path';
 
 export const CSP = [
   "base-uri 'self'",
-  "connect-src 'self' ipc: http://ipc.localhost blob: data: https://api.juxtra.app",
+  "connect-src 'self' ipc: http://ipc.localhost blob: data: http://127.0.0.1:8787",
   "default-src 'self'",
   "font-src 'self' data:",
   "form-action 'self'",

@@ -1,7 +1,10 @@
 """Stand-in for org.freedesktop.FileManager1 on the session bus: records ShowItems calls.
 
 Usage: file_manager_stand_in.py <log file>; writes "ready" to <log file>.ready once the name is owned.
+While a file <log file>.delay holds a number of seconds, answers only after that long (a slow
+file manager).
 """
+import os
 import sys
 
 from gi.repository import Gio, GLib
@@ -25,7 +28,14 @@ def on_call(conn, sender, path, iface, method, params, invocation):
     with open(log_path, "a", encoding="utf-8") as f:
         for uri in uris:
             f.write(f"{method} {uri}\n")
-    invocation.return_value(None)
+    delay = 0.0
+    if os.path.exists(log_path + ".delay"):
+        with open(log_path + ".delay", encoding="utf-8") as f:
+            delay = float(f.read().strip() or 0)
+    if delay > 0:
+        GLib.timeout_add(int(delay * 1000), lambda: invocation.return_value(None) and False)
+    else:
+        invocation.return_value(None)
 
 
 def on_bus(conn, name):

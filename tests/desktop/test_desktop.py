@@ -22,7 +22,7 @@ SHOTS = os.environ.get("JUXTRA_SHOTS", tempfile.gettempdir())
 
 CSP = (
     "base-uri 'self'; "
-    "connect-src 'self' ipc: http://ipc.localhost blob: data: https://api.juxtra.app; "
+    "connect-src 'self' ipc: http://ipc.localhost blob: data: http://127.0.0.1:8787; "
     "default-src 'self'; font-src 'self' data:; form-action 'self'; frame-src 'none'; "
     "img-src 'self' data: blob: https://*.googleusercontent.com; media-src 'self' blob:; "
     "object-src 'none'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self' 'unsafe-inline'; "
@@ -44,6 +44,10 @@ def wait_new_window(before, timeout=15):
             return sorted(new)[-1]
         time.sleep(0.1)
     raise AssertionError("no dialog window appeared")
+
+
+def window_name(window):
+    return subprocess.run(["xdotool", "getwindowname", window], capture_output=True, text=True).stdout.strip()
 
 
 def xdotool(*args):
@@ -105,7 +109,8 @@ class HostWindow(unittest.TestCase):
         with open(os.path.join(apps, "jx-recorder.desktop"), "w") as f:
             f.write("[Desktop Entry]\nType=Application\nName=Recorder\n"
                     f"Exec={recorder} %u\n"
-                    "MimeType=x-scheme-handler/http;x-scheme-handler/https;x-scheme-handler/mailto;\n")
+                    "MimeType=x-scheme-handler/http;x-scheme-handler/https;x-scheme-handler/mailto;"
+                    "x-scheme-handler/tel;\n")
         with open(os.path.join(cls.config, "mimeapps.list"), "w") as f:
             f.write("[Default Applications]\n" + "".join(
                 f"x-scheme-handler/{s}=jx-recorder.desktop\n" for s in ("http", "https", "mailto")))
@@ -120,6 +125,12 @@ class HostWindow(unittest.TestCase):
         cls.stand_in.terminate()
         cls.stand_in.wait()
         cls.tmp.cleanup()
+
+    def raw_fetch(self, address, options):
+        """A fetch to the command scheme as any page script could send it."""
+        return self.driver.run_async(
+            f"const r = await fetch({json.dumps(address)}, {options});"
+            "return [r.status, r.headers.get('content-type'), await r.text()];")["ok"]
 
     def invoke(self, command, payload="undefined", headers="undefined"):
         """Calls a host command from the page; returns {'ok': value} or {'error': text}."""
@@ -250,6 +261,20 @@ class HostWindow(unittest.TestCase):
             capture_output=True, text=True).stdout.strip()
         self.assertEqual(read(self.reveal_log, "r").splitlines()[-1], f"ShowItems {uri}")
 
+        # A slow file manager does not hold up the window: a later call is answered first.
+        with open(self.reveal_log + ".delay", "w") as f:
+            f.write("3")
+        try:
+            order = d.run_async(
+                "const order = [];"
+                f"const reveal = window.__JUXTRA_HOST__.invoke('reveal_saved', {{path: {json.dumps(expected)}}})"
+                ".then(() => order.push('reveal'));"
+                "await window.__JUXTRA_HOST__.invoke('open_url', {url: 'file:///x'}).catch(() => order.push('open_url'));"
+                "await reveal; return order;", timeout=30)
+            self.assertEqual(order, {"ok": ["open_url", "reveal"]})
+        finally:
+            os.remove(self.reveal_log + ".delay")
+
         # Cancelling answers null and leaves the preferences alone.
         d.run("window.__saved = undefined;")
         before = visible_windows()
@@ -287,7 +312,7 @@ class HostWindow(unittest.TestCase):
 
         self.assertEqual(self.invoke("open_url", "{url: 'mailto:team@example.com'}"), {"ok": None})
         self.assertEqual(self.opened(before + 2)[before + 1:], ["mailto:team@example.com"])
-        self.assertEqual(self.invoke("open_url", json.dumps({"url": "tel:+4930123", "with": self.recorder})),
+        self.assertEqual(self.invoke("open_url", json.dumps({"url": "tel:+4930123", "with": "jx-recorder.desktop"})),
                          {"ok": None})
         self.assertEqual(self.opened(before + 3)[before + 2:], ["tel:+4930123"])
         before += 1
@@ -297,6 +322,104 @@ class HostWindow(unittest.TestCase):
         d.wait_for("return location.pathname === '/csv/'")
         self.assertEqual(len(self.opened(0, timeout=0)), before + 2)
         self.go_home()
+
+    # ---- a hostile page gets nowhere ----
+
+    def test_open_url_starts_only_installed_handlers(self):
+        before = len(self.opened(0, timeout=0))
+        for wanted in ("/bin/sh", "sh", "wget", "jx-recorder.desktop --help", self.recorder):
+            with self.subTest(with_=wanted):
+                self.assertEqual(
+                    self.invoke("open_url", json.dumps({"url": "http:", "with": wanted})),
+                    {"error": f'"{wanted}" is not an installed application that opens http addresses'})
+        status, _, text = self.raw_fetch(
+            "ipc://localhost/open_url",
+            "{method: 'POST', headers: {'Content-Type': 'application/json'},"
+            " body: JSON.stringify({url: 'https://example.com/', with: '/usr/bin/wget'})}")
+        self.assertEqual((status, text),
+                         (400, '"/usr/bin/wget" is not an installed application that opens https addresses'))
+        time.sleep(0.5)
+        self.assertEqual(len(self.opened(0, timeout=0)), before, "a refused call opened something")
+        self.assertEqual(self.invoke("open_url", json.dumps({"url": "https://example.com/ok", "with": "jx-recorder"})),
+                         {"ok": None})
+        self.assertEqual(self.opened(before + 1)[before:], ["https://example.com/ok"])
+
+    def test_channel_refusals_have_exact_status_and_text(self):
+        post_json = "{method: 'POST', headers: {'Content-Type': 'application/json'}, body: %s}"
+        cases = [
+            ("GET", "ipc://localhost/detect_converter", "{}", 405, "commands are sent with POST"),
+            ("other host", "ipc://evil/detect_converter", "{method: 'POST'}", 400, "unknown command address"),
+            ("unknown command", "ipc://localhost/rm?x=1", "{method: 'POST', body: new Uint8Array(1 << 20)}",
+             400, "unknown command rm"),
+            ("query stripped", "ipc://localhost/reveal_saved?path=/etc/passwd",
+             post_json % "JSON.stringify({path: '/etc/passwd'})", 400, "not a file saved by this session"),
+            ("arguments too large", "ipc://localhost/detect_converter",
+             post_json % "JSON.stringify('a'.repeat(2 << 20))", 413,
+             "request body too large: detect_converter accepts at most 1 MiB"),
+            ("nested too deeply", "ipc://localhost/detect_converter",
+             post_json % "'['.repeat(200000) + ']'.repeat(200000)", 400, "JSON arguments nested too deeply"),
+            ("bad JSON", "ipc://localhost/detect_converter", post_json % "'{nope'", 400, "invalid JSON arguments"),
+            ("mixed-case raw type", "ipc://localhost/convert_to_pdf",
+             "{method: 'POST', headers: {'Content-Type': 'APPLICATION/Octet-Stream; x=1', 'x-file-name': 'n.txt'},"
+             " body: new TextEncoder().encode('{}')}", 400, "unsupported file type .txt"),
+        ]
+        for label, address, options, status, text in cases:
+            with self.subTest(label):
+                got_status, content_type, got_text = self.raw_fetch(address, options)
+                self.assertEqual((got_status, got_text), (status, text))
+                self.assertEqual(content_type, "text/plain; charset=utf-8")
+        # The window still answers afterwards.
+        self.assertEqual(self.invoke("detect_converter"),
+                         {"ok": [{"kind": "libreOffice", "label": "LibreOffice"}]})
+
+    def test_main_frame_stays_on_the_app(self):
+        d = self.driver
+        self.go_home()
+        before = len(self.opened(0, timeout=0))
+        d.run("window.open('https://example.com/self', '_self');")
+        self.assertEqual(self.opened(before + 1)[before:], ["https://example.com/self"])
+        d.run("location.href = 'file:///etc/passwd';")
+        d.run("window.open('data:text/html,<p>x</p>', '_self');")
+        # A pop-up without a click is blocked outright; no second window ever opens.
+        windows = visible_windows()
+        d.run("window.open('https://example.com/popup');")
+        time.sleep(0.5)
+        self.assertEqual(d.run("return location.href"), "app://localhost/")
+        self.assertEqual(len(self.opened(0, timeout=0)), before + 1)
+        self.assertEqual(visible_windows() - windows, set())
+
+        # A page that is not the app's gets no host object.
+        d.navigate("about:blank")
+        self.assertEqual(d.run("return typeof window.__JUXTRA_HOST__"), "undefined")
+        self.go_home()
+        self.assertEqual(d.run("return typeof window.__JUXTRA_HOST__.invoke"), "function")
+
+    def test_one_save_dialog_at_a_time(self):
+        d = self.driver
+        before = visible_windows()
+        d.run("window.__answers = [];"
+              "for (let i = 0; i < 3; i++) window.__JUXTRA_HOST__.invoke('save_file', new Uint8Array([i]),"
+              " {'x-file-name': `..%2F.queued-${i}.txt`}).then((v) => window.__answers.push(v),"
+              " (e) => window.__answers.push('error: ' + e.message));")
+        for i in range(3):
+            # The dialog is the named new window (GTK also maps a 1x1 helper without a name).
+            deadline = time.time() + 15
+            dialogs = []
+            while not dialogs and time.time() < deadline:
+                dialogs = [w for w in visible_windows() - before if window_name(w)]
+                time.sleep(0.1)
+            time.sleep(0.7)
+            dialogs = [w for w in visible_windows() - before if window_name(w)]
+            self.assertEqual(len(dialogs), 1, f"{len(dialogs)} dialogs open at once")
+            dialog = dialogs[0]
+            xdotool("windowfocus", "--sync", dialog)
+            xdotool("key", "--window", dialog, "Return")
+            d.wait_for(f"return window.__answers.length === {i + 1}")
+            deadline = time.time() + 10
+            while dialog in visible_windows() and time.time() < deadline:
+                time.sleep(0.1)
+        self.assertEqual(sorted(d.run("return window.__answers")),
+                         [os.path.join(self.home, f"queued-{i}.txt") for i in range(3)])
 
     def test_convert_to_pdf_returns_pdf_bytes(self):
         docx = base64.b64encode(minimal_docx("Desktop conversion check")).decode()
@@ -331,8 +454,18 @@ class HostExit(unittest.TestCase):
             bin_dir = os.path.join(root, "bin")
             os.makedirs(bin_dir)
             pids = os.path.join(root, "pids")
+            modes = os.path.join(root, "modes")
             with open(os.path.join(bin_dir, "soffice"), "w") as f:
-                f.write(f"#!/bin/sh\nsleep 300 &\necho \"$$ $! $PPID\" > '{pids}'\nwait\n")
+                f.write(f"#!/bin/sh\nstat -c '%a' \"$(dirname \"$9\")\" \"$9\" > '{modes}'\n"
+                        f"sleep 300 &\necho \"$$ $! $PPID\" > '{pids}'\nwait\n")
+            # A work folder left by a host that ended without cleaning up.
+            work = os.path.join(root, "data", "org.juxtra.app", "convert")
+            ended = subprocess.Popen(["true"])
+            ended.wait()
+            stale = os.path.join(work, f"{ended.pid}-1-0")
+            os.makedirs(stale)
+            with open(os.path.join(stale, "input.docx"), "w") as f:
+                f.write("left behind")
             os.chmod(os.path.join(bin_dir, "soffice"), 0o755)
             env = dict(os.environ, PATH=bin_dir + ":" + os.environ["PATH"], NO_AT_BRIDGE="1",
                        HOME=root, XDG_CONFIG_HOME=f"{root}/config", XDG_DATA_HOME=f"{root}/data",
@@ -347,6 +480,9 @@ class HostExit(unittest.TestCase):
                     time.sleep(0.1)
                 converter, helper, host = map(int, read(pids, "r").split())
                 self.assertFalse(process_gone(helper))
+                self.assertFalse(os.path.exists(stale), "the stale work folder was kept")
+                self.assertEqual(read(modes, "r").split(), ["700", "600"])
+                self.assertEqual(len(os.listdir(work)), 1)
                 driver.cmd("DELETE", "/window")
                 deadline = time.time() + 10
                 while time.time() < deadline and not (process_gone(host) and process_gone(helper)):
@@ -354,6 +490,7 @@ class HostExit(unittest.TestCase):
                 self.assertTrue(process_gone(host), "the host did not end")
                 self.assertTrue(process_gone(converter), "the converter survived the host")
                 self.assertTrue(process_gone(helper), "the converter's helper survived the host")
+                self.assertEqual(os.listdir(work), [], "a copy of the document was left behind")
             finally:
                 driver.quit()
 
