@@ -5,6 +5,7 @@
 #include <map>
 
 #include "api/reply.h"
+#include "main/resources.h"
 
 namespace juxtra::server {
 
@@ -115,6 +116,8 @@ void Site::serve(const httplib::Request& req, httplib::Response& res) const {
   const bool immutable = req.path.find("/_app/immutable/") != std::string::npos;
   res.set_header("Cache-Control", immutable ? "public, max-age=31536000, immutable" : "no-cache");
   res.set_header("X-Content-Type-Options", "nosniff");
+  // The view runs under the same policy as in the desktop window.
+  res.set_header("Content-Security-Policy", resources::content_security_policy());
   res.status = 200;
   set_body(res, std::move(bytes), content_type_for(file->filename().string()));
 }
