@@ -5,6 +5,9 @@ export interface ViewTab<T extends string = string> {
   value: T;
   label: string;
   icon?: Snippet;
+  disabled?: boolean;
+  /** Tooltip, e.g. why the tab is disabled. */
+  title?: string;
 }
 
 export interface ExportFormat {

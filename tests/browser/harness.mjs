@@ -1,8 +1,10 @@
-// Shared set-up of the browser tests: the built view served like the host serves it, Debian's
-// Chromium driven by playwright-core, and a record of everything a page must not do.
+// Shared set-up of the browser tests: the built view served like the host serves it, with "/v1/"
+// handed to a real juxtra-server, Debian's Chromium driven by playwright-core, and a record of
+// everything a page must not do.
 import { existsSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { chromium } from 'playwright-core';
+import { startApiServer } from './api-server.mjs';
 import { serve } from './serve.mjs';
 
 export const SITE = resolve(process.env.JX_VIEW_DIR ?? 'build/view');
@@ -20,14 +22,25 @@ export async function startHarness() {
   if (!existsSync(join(SITE, 'index.html'))) {
     throw new Error(`${SITE}/index.html is missing: run "npm run build" first`);
   }
-  const { server, url } = await serve(SITE, 0);
+  let api;
+  const { server, url } = await serve(SITE, 0, { api: () => api.url });
+  try {
+    // The view's pages and the API share the view's origin, as on the product's site.
+    api = await startApiServer(SITE, url);
+  } catch (error) {
+    await new Promise((done) => server.close(done));
+    throw error;
+  }
   const browser = await chromium.launch({ executablePath: CHROMIUM, args: ARGS });
   return {
     url,
+    apiUrl: api.url,
     browser,
     async close() {
       await browser.close();
+      server.closeAllConnections?.();
       await new Promise((done) => server.close(done));
+      await api.stop();
     },
   };
 }

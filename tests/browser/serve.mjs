@@ -3,7 +3,7 @@
 // (path + ".html", then path + "/index.html", then "index.html").
 //
 // Usage: node tests/browser/serve.mjs [site folder] [port]   (port 0 picks a free one)
-import { createServer } from 'node:http';
+import { createServer, request } from 'node:http';
 import { readFile, stat } from 'node:fs/promises';
 import { extname, join, normalize, resolve } from 'node:path';
 
@@ -62,10 +62,33 @@ async function locate(root, pathname) {
   return join(root, 'index.html');
 }
 
-/** Starts the server; resolves to { server, url }. */
-export function serve(site = 'build/view', port = 0) {
+/** Hands a request to the API server unchanged and streams its answer back. */
+function forward(api, req, res) {
+  const target = new URL(req.url ?? '/', typeof api === 'function' ? api() : api);
+  const upstream = request(
+    target,
+    { method: req.method, headers: { ...req.headers, host: target.host } },
+    (answer) => {
+      res.writeHead(answer.statusCode ?? 502, answer.headers);
+      answer.pipe(res);
+    },
+  );
+  upstream.on('error', (error) => {
+    res.writeHead(502, { 'Content-Type': 'text/plain; charset=utf-8' });
+    res.end(String(error));
+  });
+  req.pipe(upstream);
+}
+
+/**
+ * Starts the server; resolves to { server, url }. With `api` (the API server's address, or a
+ * function giving it), requests under "/v1/" go there, so the view reaches its API on its own
+ * origin.
+ */
+export function serve(site = 'build/view', port = 0, { api } = {}) {
   const root = resolve(site);
   const server = createServer(async (req, res) => {
+    if (api && /^\/v1(\/|$)/.test(req.url ?? '')) return forward(api, req, res);
     try {
       const url = new URL(req.url ?? '/', 'http://localhost');
       const file = await locate(root, url.pathname);

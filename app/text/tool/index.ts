@@ -1,0 +1,1 @@
+export { default as TextDiffTool } from './TextDiffTool.svelte';
