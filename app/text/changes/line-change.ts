@@ -42,3 +42,52 @@ export function diffStatistics(changes: readonly LineChange[]): DiffStatistics {
   }
   return { additions, deletions, changes: changes.length };
 }
+
+/** A line mapping of the diff service (end-exclusive line ranges). */
+export type LineRangePair = {
+  readonly original: { readonly startLineNumber: number; readonly endLineNumberExclusive: number };
+  readonly modified: { readonly startLineNumber: number; readonly endLineNumberExclusive: number };
+  readonly innerChanges?: readonly {
+    readonly originalRange: {
+      startLineNumber: number;
+      startColumn: number;
+      endLineNumber: number;
+      endColumn: number;
+    };
+    readonly modifiedRange: {
+      startLineNumber: number;
+      startColumn: number;
+      endLineNumber: number;
+      endColumn: number;
+    };
+  }[];
+};
+
+/** The line change record of a mapping, as the diff editor reports it. */
+export function toLineChange(m: LineRangePair): LineChange {
+  const noOriginal = m.original.endLineNumberExclusive === m.original.startLineNumber;
+  const noModified = m.modified.endLineNumberExclusive === m.modified.startLineNumber;
+  const change: LineChange = {
+    originalStartLineNumber: noOriginal
+      ? m.original.startLineNumber - 1
+      : m.original.startLineNumber,
+    originalEndLineNumber: noOriginal ? 0 : m.original.endLineNumberExclusive - 1,
+    modifiedStartLineNumber: noModified
+      ? m.modified.startLineNumber - 1
+      : m.modified.startLineNumber,
+    modifiedEndLineNumber: noModified ? 0 : m.modified.endLineNumberExclusive - 1,
+  };
+  if (!noOriginal && !noModified && m.innerChanges) {
+    change.charChanges = m.innerChanges.map(({ originalRange: o, modifiedRange: d }) => ({
+      originalStartLineNumber: o.startLineNumber,
+      originalStartColumn: o.startColumn,
+      originalEndLineNumber: o.endLineNumber,
+      originalEndColumn: o.endColumn,
+      modifiedStartLineNumber: d.startLineNumber,
+      modifiedStartColumn: d.startColumn,
+      modifiedEndLineNumber: d.endLineNumber,
+      modifiedEndColumn: d.endColumn,
+    }));
+  }
+  return change;
+}

@@ -1,13 +1,19 @@
-import type { editor } from 'monaco-editor';
-import type { TuningRecord } from './tuning';
+import { editor } from 'monaco-editor/editor/editor.api.js';
+import { diffProviderPrototype } from './monaco-diff-provider';
+import { installHook } from './tuned-compute';
 
-/** Installs the tuning layer around the editor's diff computation (work in progress). */
+let answer: boolean | undefined;
+
+/**
+ * Installs the tuning layer around the editor's diff computation, once per process. False when
+ * the editor offers no place to hook in: comparisons then run without tuning.
+ */
 export function installDiffTuning(): boolean {
-  return false;
+  if (answer === undefined) {
+    answer = installHook(diffProviderPrototype(), (text) => editor.createModel(text));
+    if (!answer) {
+      console.warn('Diff tuning unavailable: the editor has no diff computation to wrap');
+    }
+  }
+  return answer;
 }
-
-export function tuneModels(
-  _original: editor.ITextModel,
-  _modified: editor.ITextModel,
-  _tuning: TuningRecord,
-): void {}

@@ -1,0 +1,130 @@
+import type { DiffDocument } from './diff-types';
+import { needsNormalisation } from './normalise';
+import { copyTuning, defaultTuning, sameTuning, type TuningRecord } from './tuning';
+
+/** A diff provider of the editor; firing its change emitter makes it compute again. */
+export type DiffProvider = { onDidChangeEventEmitter?: { fire(): void } };
+
+/** Creates a plain-text document that the editor's diff worker can read. */
+export type ShadowFactory = (text: string) => DiffDocument;
+
+/** Tuning state of one compared pair of documents. */
+export type TunedPair = {
+  original: DiffDocument;
+  modified: DiffDocument;
+  tuning: TuningRecord;
+  /** Providers that computed a diff for this pair; told to recompute on every tuning change. */
+  providers: Set<DiffProvider>;
+  /** Normalised copies, created with the first tuning that needs them. */
+  shadows?: { original: DiffDocument; modified: DiffDocument };
+  released: boolean;
+  subscriptions: { dispose(): void }[];
+};
+
+export type TuningHandle = {
+  /** Stores the tuning when it differs and makes the pair's diffs recompute. */
+  set(tuning: TuningRecord): void;
+  /** Forgets the pair and releases its shadow documents. */
+  dispose(): void;
+};
+
+const pairs = new Map<DiffDocument, TunedPair>();
+/** Providers that served an original document before its pair was registered. */
+const earlyProviders = new WeakMap<DiffDocument, Set<DiffProvider>>();
+let shadowFactory: ShadowFactory | undefined;
+let warnedEmitter = false;
+
+export function setShadowFactory(factory: ShadowFactory): void {
+  shadowFactory = factory;
+}
+
+/** The registered pair whose original is `original` and whose partner is `modified`. */
+export function pairOf(original: DiffDocument, modified: DiffDocument): TunedPair | undefined {
+  const pair = pairs.get(original);
+  return pair && pair.modified === modified ? pair : undefined;
+}
+
+export function noteUntunedProvider(original: DiffDocument, provider: DiffProvider): void {
+  let set = earlyProviders.get(original);
+  if (!set) earlyProviders.set(original, (set = new Set()));
+  set.add(provider);
+}
+
+function recompute(pair: TunedPair): void {
+  // Firing re-enters the computation at once, which adds to the set: walk a copy.
+  for (const provider of [...pair.providers]) {
+    const emitter = provider.onDidChangeEventEmitter;
+    if (typeof emitter?.fire === 'function') emitter.fire();
+    else if (!warnedEmitter) {
+      warnedEmitter = true;
+      console.warn(
+        'Diff tuning: the diff provider has no change emitter; new options apply on the next edit',
+      );
+    }
+  }
+}
+
+function release(pair: TunedPair): void {
+  if (pair.released) return;
+  pair.released = true;
+  if (pairs.get(pair.original) === pair) pairs.delete(pair.original);
+  for (const s of pair.subscriptions.splice(0)) s.dispose();
+  pair.shadows?.original.dispose();
+  pair.shadows?.modified.dispose();
+  pair.shadows = undefined;
+  pair.providers.clear();
+}
+
+function register(original: DiffDocument, modified: DiffDocument): TunedPair {
+  const pair: TunedPair = {
+    original,
+    modified,
+    tuning: copyTuning(defaultTuning),
+    providers: new Set(earlyProviders.get(original)),
+    released: false,
+    subscriptions: [],
+  };
+  earlyProviders.delete(original);
+  pair.subscriptions.push(
+    original.onWillDispose(() => release(pair)),
+    modified.onWillDispose(() => release(pair)),
+  );
+  pairs.set(original, pair);
+  return pair;
+}
+
+function setTuning(pair: TunedPair, tuning: TuningRecord): void {
+  if (pair.released || sameTuning(pair.tuning, tuning)) return;
+  pair.tuning = copyTuning(tuning);
+  if (needsNormalisation(pair.tuning) && !pair.shadows && shadowFactory) {
+    pair.shadows = {
+      original: shadowFactory(pair.original.getValue()),
+      modified: shadowFactory(pair.modified.getValue()),
+    };
+  }
+  recompute(pair);
+}
+
+/**
+ * Registers a compared pair (or finds it again) and sets its tuning. The pair is released when
+ * either document is disposed, or through the handle.
+ */
+export function tuneModels(
+  original: DiffDocument,
+  modified: DiffDocument,
+  tuning: TuningRecord = defaultTuning,
+): TuningHandle {
+  let pair = pairOf(original, modified);
+  if (!pair) {
+    const stale = pairs.get(original);
+    if (stale) release(stale);
+    pair = register(original, modified);
+  }
+  const own = pair;
+  const handle: TuningHandle = {
+    set: (next) => setTuning(own, next),
+    dispose: () => release(own),
+  };
+  handle.set(tuning);
+  return handle;
+}
