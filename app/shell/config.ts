@@ -9,7 +9,10 @@ export interface RuntimeConfig {
 }
 
 /** Our own server, as started beside the desktop window. */
-export const DESKTOP_SITE_URL = 'http://127.0.0.1:8787';
+export const DESKTOP_SERVER_URL = 'http://127.0.0.1:8787';
+
+/** The product's website (information pages, help). */
+export const DEFAULT_SITE_URL = 'https://juxtra.app';
 
 /** Where the view runs: the page's origin in a browser, or inside the desktop window. */
 export interface ConfigPlace {
@@ -29,21 +32,30 @@ function currentPlace(): ConfigPlace {
 }
 
 /**
- * Values given at build time win. Otherwise our server serves both the site and the API on one
- * origin: the page's own in a browser, the local server inside the desktop window.
+ * Values given at build time win. Otherwise the API is our own server, which also serves the
+ * browser build: the page's own origin in a browser, the local server inside the desktop window.
+ * The website stays the product's.
  */
 export function readConfig(
   env: Record<string, unknown> = import.meta.env ?? {},
   place: ConfigPlace = currentPlace(),
 ): RuntimeConfig {
-  const site =
+  const server =
     place.desktop || !place.origin || !/^https?:/.test(place.origin)
-      ? DESKTOP_SITE_URL
+      ? DESKTOP_SERVER_URL
       : place.origin;
   return {
-    PUBLIC_API_URL: clean(env.PUBLIC_API_URL) ?? `${site}/v1`,
-    PUBLIC_SITE_URL: clean(env.PUBLIC_SITE_URL) ?? site,
+    PUBLIC_API_URL: clean(env.PUBLIC_API_URL) ?? `${server}/v1`,
+    PUBLIC_SITE_URL: clean(env.PUBLIC_SITE_URL) ?? DEFAULT_SITE_URL,
   };
 }
 
 export const config: RuntimeConfig = readConfig();
+
+/**
+ * Where a shared link opens: the API server's own address, which serves the browser build
+ * ("https://host/v1" gives "https://host").
+ */
+export function shareSiteUrl(apiUrl: string = config.PUBLIC_API_URL): string {
+  return apiUrl.replace(/\/+$/, '').replace(/\/v1$/, '');
+}

@@ -1,6 +1,6 @@
 /** The shared comparison a tool page shows: opening links, saving, and the "id" in the address. */
 import { isDesktop } from '../bridge/host';
-import { config } from '../shell/config';
+import { shareSiteUrl } from '../shell/config';
 import { toasts } from '../shell/toast.svelte';
 import {
   apiPath,
@@ -83,7 +83,7 @@ export class ShareState {
     this.#location = deps.location ?? (() => new URL(location.href));
     this.#replaceUrl = deps.replaceUrl ?? defaultReplaceUrl;
     this.#desktop = deps.desktop ?? isDesktop;
-    this.#siteUrl = deps.siteUrl ?? (() => config.PUBLIC_SITE_URL);
+    this.#siteUrl = deps.siteUrl ?? (() => shareSiteUrl());
     this.#showError = deps.showError ?? ((message) => toasts.show(message, 'error'));
   }
 
