@@ -1,0 +1,190 @@
+// The text tool in Chromium through its real interface. Needs a fresh "npm run build" and the
+// juxtra-server binary.
+import assert from 'node:assert/strict';
+import { after, afterEach, before, describe, it } from 'node:test';
+import { openPage, startHarness } from './harness.mjs';
+import {
+  addComment,
+  compare,
+  compareButton,
+  dropFile,
+  editorText,
+  expectStatus,
+  localComments,
+  openTextTool,
+  paste,
+  sessions,
+} from './text-steps.mjs';
+
+let harness;
+before(async () => {
+  harness = await startHarness();
+});
+after(async () => harness?.close());
+
+const pages = sessions(() => harness, openPage);
+afterEach(() => pages.closeAll());
+
+const ORIGINAL = ['one', 'two', 'three', 'four', 'five', 'six', 'seven', 'eight'].join('\n');
+// line 2 changed in case only, line 5 changed, a line added at the end
+const MODIFIED = ['one', 'TWO', 'three', 'four', 'FIVE!', 'six', 'seven', 'eight', 'nine'].join(
+  '\n',
+);
+
+async function comparedTool() {
+  const session = await pages.open();
+  const { page } = session;
+  await openTextTool(session);
+  assert.equal(await compareButton(page).isDisabled(), true);
+  assert.equal(await compareButton(page).getAttribute('title'), 'Add both files to compare');
+  await paste(page, 0, ORIGINAL);
+  await paste(page, 1, MODIFIED);
+  await compare(page);
+  return session;
+}
+
+describe('text tool', () => {
+  it('compares pasted texts, steps through changes, switches layout and ignores case', async () => {
+    const { page } = await comparedTool();
+    await expectStatus(page, /−2\s*removed/, /\+3\s*added/, /3\s*changes/, /1 of 3/);
+
+    // the status bar's stepper wraps round at both ends
+    const bar = page.locator('.jx-page-foot');
+    await bar.getByRole('button', { name: /Next/ }).click();
+    await expectStatus(page, /2 of 3/);
+    await bar.getByRole('button', { name: /Previous/ }).click();
+    await bar.getByRole('button', { name: /Previous/ }).click();
+    await expectStatus(page, /3 of 3/);
+    await bar.getByRole('button', { name: /Next/ }).click();
+    await expectStatus(page, /1 of 3/);
+
+    // the changes panel: an item click makes it current, the stepper then goes through the panel
+    await page.getByRole('button', { name: 'Changes', exact: true }).click();
+    const panel = page.getByRole('complementary');
+    await panel.getByRole('button', { name: /nine/ }).click();
+    await expectStatus(page, /3 of 3/);
+    await bar.getByRole('button', { name: /Next/ }).click();
+    await expectStatus(page, /1 of 3/);
+
+    // inline layout: one editor with the removed lines shown between the added ones
+    const layout = page.getByRole('radiogroup', { name: 'Layout' });
+    await layout.getByRole('radio', { name: 'Inline' }).click();
+    await page.waitForFunction(
+      () => !document.querySelector('.jx-diff-editor .monaco-diff-editor.side-by-side'),
+    );
+    assert.equal(
+      await layout.getByRole('radio', { name: 'Inline' }).getAttribute('aria-checked'),
+      'true',
+    );
+
+    // "Ignore Case" makes the case-only change disappear
+    await page.getByRole('button', { name: 'Comparison options' }).click();
+    const ignoreCase = page.getByRole('checkbox', { name: 'Ignore Case' });
+    assert.equal(await ignoreCase.isEnabled(), true, 'tuning options are available');
+    await ignoreCase.check();
+    await expectStatus(page, /−1\s*removed/, /\+2\s*added/, /2\s*changes/);
+    await ignoreCase.uncheck();
+    await expectStatus(page, /3\s*changes/);
+  });
+
+  it('keeps the view tabs that are not built yet visible but disabled', async () => {
+    const { page } = await comparedTool();
+    const views = page.getByRole('radiogroup', { name: 'View' });
+    for (const name of ['Redline', 'List']) {
+      const tab = views.getByRole('radio', { name });
+      assert.equal(await tab.isDisabled(), true, name);
+      assert.equal(await tab.getAttribute('title'), 'Coming soon');
+    }
+    assert.equal(await views.getByRole('radio', { name: 'Value' }).count(), 0);
+  });
+
+  it('takes the language of a dropped file from its extension, but never plain text', async () => {
+    const session = await pages.open();
+    const { page } = session;
+    await openTextTool(session);
+    const language = page.getByRole('combobox', { name: 'Language' });
+    const cases = [
+      ['Drop original file here', 'data.json', '{"a": 1}', 'json'],
+      // a dropped .txt keeps the language chosen before
+      ['Drop modified file here', 'notes.txt', 'plain words', 'json'],
+      ['data.json', 'script.py', 'print(1)', 'python'],
+    ];
+    for (const [zone, name, text, expected] of cases) {
+      await dropFile(page, page.getByRole('button', { name: zone }), name, text);
+      await page.getByRole('button', { name }).waitFor();
+      assert.equal(await language.inputValue(), expected, name);
+    }
+    assert.match(await editorText(page, 0), /print\(1\)/);
+    assert.match(await editorText(page, 1), /plain words/);
+    assert.equal(
+      await page
+        .getByRole('button', { name: 'notes.txt' })
+        .textContent()
+        .then((t) => t.includes('Drop another file to replace it')),
+      true,
+    );
+  });
+
+  it('asks before Clear throws comments away, and Cancel keeps everything', async () => {
+    const { page } = await comparedTool();
+    await addComment(page, 'modified', 5, 'Why the exclamation mark?');
+    await page.keyboard.press('Escape');
+    const clear = page.getByRole('button', { name: 'Clear', exact: true });
+    await clear.click();
+    const dialog = page.getByRole('dialog', { name: 'Clear this comparison?' });
+    await dialog.getByRole('button', { name: 'Cancel' }).click();
+    assert.equal((await localComments(page)).length, 1);
+    assert.equal(await page.locator('.jx-diff-editor').count(), 1);
+
+    await clear.click();
+    await dialog.getByRole('button', { name: 'Clear everything' }).click();
+    await page.getByRole('button', { name: 'Sample' }).waitFor();
+    assert.deepEqual(await localComments(page), []);
+    assert.equal(await compareButton(page).isDisabled(), true);
+  });
+
+  it('moves a comment with its line when a line is added above it', async () => {
+    const { page } = await comparedTool();
+    await addComment(page, 'modified', 5, 'Check this value');
+    await page.keyboard.press('Escape');
+    const firstLine = page.locator('.jx-diff-editor .editor.modified .view-line').first();
+    await firstLine.click();
+    await page.keyboard.press('Home');
+    await page.keyboard.insertText('zero\n');
+    await page.waitForFunction(() => {
+      const list = JSON.parse(localStorage.getItem('textdiff:annotations') ?? '[]');
+      return list[0]?.anchor.startLineNumber === 6;
+    });
+    const [comment] = await localComments(page);
+    assert.deepEqual(
+      [comment.anchor.side, comment.anchor.endLineNumber, comment.quote],
+      ['modified', 6, 'FIVE!'],
+    );
+    await expectStatus(page, /4\s*changes/);
+  });
+
+  it('reopens a comparison from its history entry', async () => {
+    const session = await comparedTool();
+    const { page } = session;
+    await page.getByRole('combobox', { name: 'Language' }).selectOption('markdown');
+    await page.getByRole('button', { name: 'Edit', exact: true }).click();
+    await page.getByRole('button', { name: 'Clear', exact: true }).click();
+    await page.getByRole('button', { name: 'Sample' }).waitFor();
+
+    await page.getByRole('button', { name: /History/ }).click();
+    const history = page.getByRole('dialog', { name: 'Recent comparisons' });
+    await history
+      .getByRole('button', { name: /Untitled comparison/ })
+      .first()
+      .click();
+    await page.waitForFunction(() => document.querySelectorAll('.jx-single-editor').length === 2);
+    await page.waitForFunction(() =>
+      /FIVE!/.test(
+        document.querySelectorAll('.jx-single-editor .view-lines')[1]?.textContent ?? '',
+      ),
+    );
+    assert.match(await editorText(page, 0), /three/);
+    await compare(page);
+    await expectStatus(page, /3\s*changes/);
+  });
+});
