@@ -28,3 +28,6 @@ export type StepperProps = {
   previousLabel?: string;
   nextLabel?: string;
 };
+
+/** One part of a custom status bar summary, e.g. { value: 3, label: 'Only in original' }. */
+export type SummaryPart = { value: number | string; label: string };
