@@ -45,6 +45,12 @@ describe('normalise', () => {
       'x  \r\ny',
       `x${M.repeat(3)}\ny`,
     ],
+    [
+      'pattern on first, last and empty lines',
+      tune({ ignorePattern: '\\d' }),
+      '1\nx\n\n2\n',
+      `${M}\nx\n\n${M}\n`,
+    ],
     ['empty matches change nothing', tune({ ignorePattern: 'z*' }), 'abc', 'abc'],
     [
       'pattern is case-sensitive before case folding',

@@ -37,11 +37,24 @@ export function needsNormalisation(tuning: TuningRecord): boolean {
 }
 
 function maskMatches(text: string, pattern: RegExp): string {
-  // Matching is per line; a CR that ends a line stays part of it.
-  return text
-    .split('\n')
-    .map((line) => line.replace(pattern, (match) => MASK_CHAR.repeat(match.length)))
-    .join('\n');
+  // Matching is per line; a CR that ends a line stays part of it. Only lines with a match are
+  // copied anew.
+  let out = '';
+  let copied = 0;
+  let changed = false;
+  for (let start = 0; start <= text.length; ) {
+    let end = text.indexOf('\n', start);
+    if (end < 0) end = text.length;
+    const line = text.slice(start, end);
+    const masked = line.replace(pattern, (match) => MASK_CHAR.repeat(match.length));
+    if (masked !== line) {
+      out += text.slice(copied, start) + masked;
+      copied = end;
+      changed = true;
+    }
+    start = end + 1;
+  }
+  return changed ? out + text.slice(copied) : text;
 }
 
 /**

@@ -159,7 +159,7 @@ describe('tuned computation', () => {
     expect([original.getValue(), modified.getValue()]).toEqual([a, b]);
   });
 
-  it('creates shadows only for tunings that need them, and releases them with the pair', async () => {
+  it('creates shadows only for tunings that need them, rewrites them on change, releases them', async () => {
     const before = shadows.length;
     const { original, modified } = await compare(
       'a',
@@ -168,11 +168,23 @@ describe('tuned computation', () => {
     );
     expect(shadows.length).toBe(before);
     const handle = tuneModels(asDoc(original), asDoc(modified), tune({ ignoreCase: true }));
-    expect(shadows.length).toBe(before + 2);
+    const provider = createProvider();
+    await provider.computeDiff(original, modified, OPTIONS, NEVER_CANCELLED);
+    const made = shadows.slice(before);
+    expect(made.map((s) => s.getValue())).toEqual(['a', 'b']);
+    const versions = made.map((s) => s.getVersionId());
+    modified.setValue('B');
+    await provider.computeDiff(original, modified, OPTIONS, NEVER_CANCELLED);
+    expect(made.map((s) => s.getValue())).toEqual(['a', 'b']);
+    expect(made.map((s) => s.getVersionId())).toEqual(versions);
+    modified.setValue('C');
+    await provider.computeDiff(original, modified, OPTIONS, NEVER_CANCELLED);
+    expect(made.map((s) => s.getVersionId())).toEqual([versions[0], versions[1] + 1]);
     handle.set(defaultTuning);
-    expect(shadows.slice(before).every((s) => !s.isDisposed())).toBe(true);
+    expect(made.every((s) => !s.isDisposed())).toBe(true);
     original.dispose();
-    expect(shadows.slice(before).every((s) => s.isDisposed())).toBe(true);
+    expect(made.every((s) => s.isDisposed())).toBe(true);
+    expect(shadows.length).toBe(before + 2);
   });
 
   it('computes plain diffs for pairs that were never registered', async () => {

@@ -9,6 +9,7 @@ import {
   type DiffProvider,
   type ShadowFactory,
   type TunedPair,
+  writeShadows,
 } from './tuning-registry';
 import { widenToWords } from './word-widening';
 
@@ -24,19 +25,19 @@ type ProviderPrototype = { computeDiff?: unknown };
 
 const HOOKED = Symbol.for('juxtra.diffTuning.plain');
 
-function writeShadow(shadow: DiffDocument, text: string): void {
-  if (shadow.getValue() !== text) shadow.setValue(text);
-}
-
 async function computeOnce(
   pair: TunedPair,
   run: (a: DiffDocument, b: DiffDocument) => Promise<DocumentDiff>,
 ): Promise<DocumentDiff> {
-  const { tuning, shadows } = pair;
-  if (!needsNormalisation(tuning) || !shadows) return run(pair.original, pair.modified);
-  writeShadow(shadows.original, normalise(pair.original.getValue(), tuning));
-  writeShadow(shadows.modified, normalise(pair.modified.getValue(), tuning));
-  return run(shadows.original, shadows.modified);
+  const { tuning } = pair;
+  if (needsNormalisation(tuning)) {
+    const a = normalise(pair.original.getValue(), tuning);
+    const b = normalise(pair.modified.getValue(), tuning);
+    if (writeShadows(pair, a, b) && pair.shadows) {
+      return run(pair.shadows.original, pair.shadows.modified);
+    }
+  }
+  return run(pair.original, pair.modified);
 }
 
 /** The diff of a pair with its tuning in force. */

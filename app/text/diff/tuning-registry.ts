@@ -1,5 +1,4 @@
 import type { DiffDocument } from './diff-types';
-import { needsNormalisation } from './normalise';
 import { copyTuning, defaultTuning, sameTuning, type TuningRecord } from './tuning';
 
 /** A diff provider of the editor; firing its change emitter makes it compute again. */
@@ -15,8 +14,10 @@ export type TunedPair = {
   tuning: TuningRecord;
   /** Providers that computed a diff for this pair; told to recompute on every tuning change. */
   providers: Set<DiffProvider>;
-  /** Normalised copies, created with the first tuning that needs them. */
+  /** Normalised copies, created by the first computation whose tuning needs them. */
   shadows?: { original: DiffDocument; modified: DiffDocument };
+  /** The texts last written into the shadows. */
+  shadowTexts?: { original: string; modified: string };
   released: boolean;
   subscriptions: { dispose(): void }[];
 };
@@ -72,6 +73,7 @@ function release(pair: TunedPair): void {
   pair.shadows?.original.dispose();
   pair.shadows?.modified.dispose();
   pair.shadows = undefined;
+  pair.shadowTexts = undefined;
   pair.providers.clear();
 }
 
@@ -96,13 +98,24 @@ function register(original: DiffDocument, modified: DiffDocument): TunedPair {
 function setTuning(pair: TunedPair, tuning: TuningRecord): void {
   if (pair.released || sameTuning(pair.tuning, tuning)) return;
   pair.tuning = copyTuning(tuning);
-  if (needsNormalisation(pair.tuning) && !pair.shadows && shadowFactory) {
-    pair.shadows = {
-      original: shadowFactory(pair.original.getValue()),
-      modified: shadowFactory(pair.modified.getValue()),
-    };
-  }
   recompute(pair);
+}
+
+/**
+ * Puts two normalised texts into the pair's shadow documents, creating them the first time and
+ * rewriting only a text that changed. False when no shadow can be made.
+ */
+export function writeShadows(pair: TunedPair, original: string, modified: string): boolean {
+  if (pair.released) return false;
+  if (!pair.shadows) {
+    if (!shadowFactory) return false;
+    pair.shadows = { original: shadowFactory(original), modified: shadowFactory(modified) };
+  } else {
+    if (pair.shadowTexts?.original !== original) pair.shadows.original.setValue(original);
+    if (pair.shadowTexts?.modified !== modified) pair.shadows.modified.setValue(modified);
+  }
+  pair.shadowTexts = { original, modified };
+  return true;
 }
 
 /**
