@@ -1,0 +1,2 @@
+/** The image comparison tool on "/image/". */
+export { default as ImageDiffTool } from './ImageDiffTool.svelte';
