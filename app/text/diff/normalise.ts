@@ -42,7 +42,7 @@ function maskMatches(text: string, pattern: RegExp): string {
   let out = '';
   let copied = 0;
   let changed = false;
-  for (let start = 0; start <= text.length; ) {
+  for (let start = 0; start <= text.length;) {
     let end = text.indexOf('\n', start);
     if (end < 0) end = text.length;
     const line = text.slice(start, end);

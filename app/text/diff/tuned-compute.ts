@@ -1,8 +1,9 @@
 import type { Cancellation, DiffDocument, DiffOptions, DocumentDiff } from './diff-types';
-import { needsNormalisation, normalise } from './normalise';
+import { needsNormalisation } from './normalise';
 import { compilePattern } from './pattern-cache';
 import { filterByPattern } from './pattern-filter';
 import {
+  normalisedText,
   noteUntunedProvider,
   pairOf,
   setShadowFactory,
@@ -31,8 +32,8 @@ async function computeOnce(
 ): Promise<DocumentDiff> {
   const { tuning } = pair;
   if (needsNormalisation(tuning)) {
-    const a = normalise(pair.original.getValue(), tuning);
-    const b = normalise(pair.modified.getValue(), tuning);
+    const a = normalisedText(pair, 'original');
+    const b = normalisedText(pair, 'modified');
     if (writeShadows(pair, a, b) && pair.shadows) {
       return run(pair.shadows.original, pair.shadows.modified);
     }

@@ -1,5 +1,8 @@
 import type { DiffDocument } from './diff-types';
+import { normalise } from './normalise';
 import { copyTuning, defaultTuning, sameTuning, type TuningRecord } from './tuning';
+
+export type Side = 'original' | 'modified';
 
 /** A diff provider of the editor; firing its change emitter makes it compute again. */
 export type DiffProvider = { onDidChangeEventEmitter?: { fire(): void } };
@@ -18,6 +21,8 @@ export type TunedPair = {
   shadows?: { original: DiffDocument; modified: DiffDocument };
   /** The texts last written into the shadows. */
   shadowTexts?: { original: string; modified: string };
+  /** Each side's last normalised text, with the version and tuning it was made from. */
+  normalised: Partial<Record<Side, { version: number; tuning: TuningRecord; text: string }>>;
   released: boolean;
   subscriptions: { dispose(): void }[];
 };
@@ -74,6 +79,7 @@ function release(pair: TunedPair): void {
   pair.shadows?.modified.dispose();
   pair.shadows = undefined;
   pair.shadowTexts = undefined;
+  pair.normalised = {};
   pair.providers.clear();
 }
 
@@ -83,6 +89,7 @@ function register(original: DiffDocument, modified: DiffDocument): TunedPair {
     modified,
     tuning: copyTuning(defaultTuning),
     providers: new Set(earlyProviders.get(original)),
+    normalised: {},
     released: false,
     subscriptions: [],
   };
@@ -99,6 +106,17 @@ function setTuning(pair: TunedPair, tuning: TuningRecord): void {
   if (pair.released || sameTuning(pair.tuning, tuning)) return;
   pair.tuning = copyTuning(tuning);
   recompute(pair);
+}
+
+/** A side's text normalised with the pair's tuning; made again only after an edit or a new tuning. */
+export function normalisedText(pair: TunedPair, side: Side): string {
+  const doc = pair[side];
+  const version = doc.getVersionId();
+  const known = pair.normalised[side];
+  if (known && known.version === version && known.tuning === pair.tuning) return known.text;
+  const text = normalise(doc.getValue(), pair.tuning);
+  pair.normalised[side] = { version, tuning: pair.tuning, text };
+  return text;
 }
 
 /**
