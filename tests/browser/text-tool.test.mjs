@@ -187,4 +187,119 @@ describe('text tool', () => {
     await compare(page);
     await expectStatus(page, /3\s*changes/);
   });
+
+  it('transforms both texts, undoes and redoes, and forgets steps after a manual edit', async () => {
+    const session = await pages.open();
+    const { page } = session;
+    await openTextTool(session);
+    const menuButton = page.getByRole('button', { name: 'Transform' });
+    assert.equal(await menuButton.getAttribute('title'), 'Add content to transform');
+    await paste(page, 0, 'pear\napple\npear');
+    await paste(page, 1, 'Pear\nfig');
+    const menu = page.getByRole('menu', { name: 'Transform' });
+    const choose = async (name) => {
+      await menuButton.click();
+      await menu.getByRole('menuitem', { name }).click();
+    };
+    await menuButton.click();
+    const format = menu.getByRole('menuitem', { name: 'Format' });
+    assert.equal(await format.isDisabled(), true);
+    assert.equal(
+      await format.getAttribute('title'),
+      'Formatting is not available for this language',
+    );
+    assert.equal(await menu.getByRole('menuitem', { name: 'Undo transform' }).isDisabled(), true);
+    await page.keyboard.press('Escape');
+    await menuButton.click();
+    await menu.getByRole('menuitem', { name: 'Remove duplicate lines' }).click();
+    await page.waitForFunction(
+      () =>
+        !/pear[\s\S]*pear/.test(
+          document.querySelector('.jx-single-editor .view-lines')?.textContent ?? '',
+        ),
+    );
+
+    // "pear apple" against "Pear fig": both lines differ until the case is gone
+    await compare(page);
+    await expectStatus(page, /−2\s*removed/);
+    await choose('lowercase');
+    await expectStatus(page, /−1\s*removed/);
+    await choose('Undo transform');
+    await expectStatus(page, /−2\s*removed/);
+    await choose('Redo transform');
+    await expectStatus(page, /−1\s*removed/);
+    await choose('Undo all transforms');
+    await page.waitForFunction(() =>
+      /pear[\s\S]*pear/.test(
+        document.querySelector('.jx-diff-editor .editor.original')?.textContent ?? '',
+      ),
+    );
+
+    // an edit of the user's own makes the earlier steps unreachable
+    await page.locator('.jx-diff-editor .editor.modified .view-line').first().click();
+    await page.keyboard.press('End');
+    await page.keyboard.insertText('!');
+    await menuButton.click();
+    assert.equal(await menu.getByRole('menuitem', { name: 'Redo transform' }).isDisabled(), true);
+    assert.equal(await menu.getByRole('menuitem', { name: 'Undo transform' }).isDisabled(), true);
+  });
+
+  it("copies a change to the left with the button in the change's toolbar", async () => {
+    const session = await pages.open();
+    const { page } = session;
+    await openTextTool(session);
+    const cases = [
+      ['a\nb\nc', 'a\nB\nc'],
+      // a change at the very end: the original ends exactly as the modified text
+      ['a\nb', 'a\nb\nc\nd'],
+      ['a\nb\nc', 'a'],
+    ];
+    for (const [original, modified] of cases) {
+      await paste(page, 0, original);
+      await paste(page, 1, modified);
+      await compare(page);
+      await expectStatus(page, /1\s*change\b/);
+      await page.locator('.jx-diff-editor .editor.modified .view-line').first().hover();
+      await page
+        .locator('.jx-diff-editor [aria-label="Use this change on the left"]')
+        .first()
+        .click();
+      await expectStatus(page, /0\s*changes/);
+      await page.getByRole('button', { name: 'Edit', exact: true }).click();
+      assert.equal(await editorText(page, 0), await editorText(page, 1), original);
+      await page.getByRole('button', { name: 'Clear', exact: true }).click();
+      await page.getByRole('button', { name: 'Sample' }).waitFor();
+    }
+  });
+
+  it('loads both sides from the address, compares at once and detects JSON', async () => {
+    const session = await pages.open();
+    const { page } = session;
+    const sample = (side) => encodeURIComponent(`${harness.url}/samples/json.${side}.txt`);
+    await session.load(`/?original=${sample('original')}&modified=${sample('modified')}`);
+    await page.locator('.jx-diff-editor[data-ready]').waitFor({ timeout: 30000 });
+    await expectStatus(page, /\d+\s*changes/);
+    assert.equal(await page.getByRole('combobox', { name: 'Language' }).inputValue(), 'json');
+    const value = page
+      .getByRole('radiogroup', { name: 'View' })
+      .getByRole('radio', { name: 'Value' });
+    assert.equal(await value.isDisabled(), true);
+  });
+
+  it('follows the colour mode and the diff palette while open', async () => {
+    const { page } = await comparedTool();
+    const background = () =>
+      page.evaluate(
+        () =>
+          getComputedStyle(document.querySelector('.jx-diff-editor .monaco-editor-background'))
+            .backgroundColor,
+      );
+    assert.equal(await background(), 'rgb(255, 255, 255)');
+    await page.getByRole('button', { name: 'Switch to dark theme' }).click();
+    await page.waitForFunction(
+      () =>
+        getComputedStyle(document.querySelector('.jx-diff-editor .monaco-editor-background'))
+          .backgroundColor === 'rgb(22, 28, 44)',
+    );
+  });
 });

@@ -39,10 +39,27 @@ export function loadMonaco(): Promise<Monaco> {
     (self as unknown as { MonacoEnvironment: unknown }).MonacoEnvironment = {
       getWorker: (_id: string, label: string) => new workers[LABEL_WORKERS[label] ?? 'editor'](),
     };
+    registerXmlFormatting(monaco);
     return monaco;
   })();
   loading.catch(() => (loading = null));
   return loading;
+}
+
+/** Indentation of XML: after an opening tag left open on its line, an open comment or "{". */
+export const XML_INDENTATION = {
+  increaseIndentPattern:
+    /<(?!\?|[^>]*\/>)([-_.A-Za-z0-9:]+)(?=\s|>)\b[^>]*>(?!.*<\/\1>)|<!--(?!.*-->)|\{[^}"']*$/,
+  decreaseIndentPattern: /^\s*(<\/(?!html)[-_.A-Za-z0-9:]+\b[^>]*>|-->|\})/,
+};
+
+/** The HTML formatter formats XML too, with XML's own indentation rules. */
+function registerXmlFormatting(monaco: Monaco): void {
+  monaco.languages.setLanguageConfiguration('xml', { indentationRules: XML_INDENTATION });
+  monaco.html.registerHTMLLanguageService('xml', undefined, {
+    documentFormattingEdits: true,
+    documentRangeFormattingEdits: true,
+  });
 }
 
 function readVariable(name: string): string {
