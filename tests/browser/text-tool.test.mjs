@@ -302,4 +302,58 @@ describe('text tool', () => {
           .backgroundColor === 'rgb(22, 28, 44)',
     );
   });
+
+  it('shares the find toggles between editors and keeps them, but not the search text, across runs', async () => {
+    const { page, context } = await comparedTool();
+    const findIn = async (side) => {
+      await page.locator(`.jx-diff-editor .editor.${side} .view-line`).first().click();
+      await page.keyboard.press('Control+f');
+      const widget = page.locator(`.jx-diff-editor .editor.${side} .find-widget.visible`);
+      await widget.waitFor();
+      return widget;
+    };
+    const original = await findIn('original');
+    await page.keyboard.insertText('five');
+    await original.locator('[aria-label^="Match Case"]').click();
+    const modified = await findIn('modified');
+    assert.equal(
+      await modified.locator('[aria-label^="Match Case"]').getAttribute('aria-checked'),
+      'true',
+    );
+    // the word at the cursor seeds the new field and becomes everybody's search text
+    const searchText = (widget) => widget.locator('textarea, input').first().inputValue();
+    assert.equal(await searchText(modified), 'one');
+    assert.equal(await searchText(original), 'one');
+    assert.deepEqual(
+      await page.evaluate(() => JSON.parse(localStorage.getItem('textdiff:findToggles'))),
+      { isRegex: false, wholeWord: false, matchCase: true, preserveCase: false },
+    );
+    assert.equal(
+      await page.evaluate(
+        () => JSON.parse(sessionStorage.getItem('textdiff:findText')).searchString,
+      ),
+      'one',
+    );
+    // a new run of the application: the toggle stays, the text is gone
+    const next = await context.newPage();
+    await next.goto(page.url());
+    assert.equal(await next.evaluate(() => sessionStorage.getItem('textdiff:findText')), null);
+    await next.close();
+  });
+
+  it('swaps the sides in the view stage and toggles the comments with "c"', async () => {
+    const { page } = await comparedTool();
+    await expectStatus(page, /−2\s*removed/, /\+3\s*added/);
+    await page.getByRole('button', { name: 'Swap' }).click();
+    await expectStatus(page, /−3\s*removed/, /\+2\s*added/);
+    await page.locator('.jx-page-foot').click();
+    await page.keyboard.press('c');
+    await page.getByRole('tab', { name: /Comments/ }).waitFor();
+    assert.match(
+      await page.getByRole('complementary').innerText(),
+      /Hover a line and click the \+ in the gutter to comment on it\./,
+    );
+    await page.keyboard.press('c');
+    await page.getByRole('tab', { name: /Comments/ }).waitFor({ state: 'detached' });
+  });
 });
