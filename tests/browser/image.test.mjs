@@ -96,18 +96,18 @@ describe('image tool', () => {
     assert.match(await changeItems(page).first().textContent(), /CHANGED/);
     assert.equal(await page.getByTestId('area-box').count(), count);
 
-    await page.getByRole('tab', { name: 'Slider' }).click();
+    await page.getByRole('radio', { name: 'Slider' }).click();
     await changeItems(page).nth(1).click();
     await page.getByTestId('diff-image').waitFor();
     assert.equal(
-      await page.getByRole('tab', { name: 'Highlight' }).getAttribute('aria-selected'),
+      await page.getByRole('radio', { name: 'Highlight' }).getAttribute('aria-checked'),
       'true',
     );
     assert.notEqual(await zoomText(page), '100%');
     assert.equal(await changeItems(page).nth(1).getAttribute('aria-current'), 'true');
 
     // Changing the view mode resets the zoom.
-    await page.getByRole('tab', { name: 'Fade' }).click();
+    await page.getByRole('radio', { name: 'Fade' }).click();
     assert.equal(await zoomText(page), '100%');
   });
 
@@ -135,15 +135,15 @@ describe('image tool', () => {
     const page = await openTool();
     await page.emulateMedia({ reducedMotion: 'reduce' });
     await compareSamples(page);
-    await page.getByRole('tab', { name: 'Flicker' }).click();
+    await page.getByRole('radio', { name: 'Flicker' }).click();
     await page.getByRole('button', { name: 'Play', exact: true }).waitFor();
     const side = page.getByTestId('flicker-side');
     assert.equal(await side.textContent().then((t) => t.trim()), 'Original');
     await page.waitForTimeout(800);
     assert.equal(await side.textContent().then((t) => t.trim()), 'Original');
     await page.emulateMedia({ reducedMotion: 'no-preference' });
-    await page.getByRole('tab', { name: 'Blend' }).click();
-    await page.getByRole('tab', { name: 'Flicker' }).click();
+    await page.getByRole('radio', { name: 'Blend' }).click();
+    await page.getByRole('radio', { name: 'Flicker' }).click();
     await page.getByRole('button', { name: 'Pause', exact: true }).waitFor();
   });
 
@@ -185,7 +185,7 @@ describe('image tool', () => {
   it('exports the Slider view as PNG split at the divider', async () => {
     const page = await openTool();
     await compareSamples(page);
-    await page.getByRole('tab', { name: 'Slider' }).click();
+    await page.getByRole('radio', { name: 'Slider' }).click();
     const handle = page.getByRole('slider', { name: 'Compare position' });
     await handle.focus();
     for (let i = 0; i < 5; i++) await handle.press('ArrowLeft');
@@ -199,7 +199,7 @@ describe('image tool', () => {
     ]);
     assert.equal(download.suggestedFilename(), 'image-slider.png');
     const png = await readFile(await download.path());
-    // The samples differ in the button at x 180–320, y 220–256: blue before, red after.
+    // The samples differ in the button at x 180–320, y 220–233: blue before, red after.
     const pixels = await page.evaluate(async (b64) => {
       const bytes = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
       const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
@@ -207,7 +207,7 @@ describe('image tool', () => {
       const ctx = canvas.getContext('2d');
       ctx.drawImage(bitmap, 0, 0);
       const at = (x, y) => [...ctx.getImageData(x, y, 1, 1).data.slice(0, 3)];
-      return { width: bitmap.width, left: at(255, 240), right: at(256, 240) };
+      return { width: bitmap.width, left: at(255, 225), right: at(256, 225) };
     }, png.toString('base64'));
     assert.equal(pixels.width, 640);
     assert.deepEqual(pixels.left, [46, 110, 230]);
