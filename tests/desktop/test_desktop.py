@@ -436,6 +436,46 @@ class HostWindow(unittest.TestCase):
         work = os.path.join(self.data, "org.juxtra.app", "convert")
         self.assertEqual(os.listdir(work) if os.path.isdir(work) else [], [])
 
+    def test_image_tool_compares_the_samples_and_saves_its_png_export(self):
+        d = self.driver
+        d.navigate("app://localhost/image/")
+        d.wait_for("return document.documentElement.hasAttribute('data-jx-ready')")
+        press = ("const b = [...document.querySelectorAll('button')]"
+                 ".find((e) => e.textContent.trim() === arguments[0] && !e.disabled);"
+                 "if (b) b.click(); return !!b;")
+        d.wait_for("return !!document.querySelector('[data-side=\"original\"]')")
+        self.assertTrue(d.run(press, "Sample"))
+        d.wait_for("return !!document.querySelector('[data-testid=\"preview-modified\"]')")
+        self.assertTrue(d.run(press, "Compare"))
+        # The engine's WebAssembly worker runs under the page's content security policy.
+        status = d.wait_for(
+            "const t = document.querySelector('.jx-status-bar')?.textContent ?? '';"
+            "return /% of pixels differ/.test(t) && /Changed areas: \\d+/.test(t) ? t : null;",
+            timeout=60)
+        self.assertRegex(status, r"\d+(\.\d+)?% similar")
+        self.assertTrue(d.wait_for("return document.querySelectorAll('[data-testid=\"area-box\"]').length > 0"))
+        d.wait_for("return !document.querySelector('.jx-progress')")
+        before = visible_windows()
+        self.assertTrue(d.run(press, "Export"))
+        self.assertTrue(d.run(
+            "const i = [...document.querySelectorAll('[role=menuitem]')]"
+            ".find((e) => e.textContent.trim() === 'PNG of this view'); if (i) i.click(); return !!i;"))
+        dialog = wait_new_window(before)
+        time.sleep(0.5)
+        xdotool("windowfocus", "--sync", dialog)
+        xdotool("key", "--window", dialog, "Return")
+        saved = os.path.join(self.home, "image-diff.png")
+        deadline = time.time() + 20
+        while not os.path.exists(saved) and time.time() < deadline:
+            time.sleep(0.1)
+        time.sleep(0.3)
+        png = read(saved)
+        self.assertEqual(png[:8], b"\x89PNG\r\n\x1a\n")
+        # IHDR: the difference image has the samples' size.
+        self.assertEqual((int.from_bytes(png[16:20], "big"), int.from_bytes(png[20:24], "big")), (640, 400))
+        d.wait_for("return /Saved to/.test(document.querySelector('.jx-toast-region')?.textContent ?? '')")
+        self.go_home()
+
 
 def process_gone(pid):
     try:
