@@ -1,3 +1,4 @@
+import { readFileSync } from 'node:fs';
 import { describe, expect, it, vi } from 'vitest';
 import { WrongPasswordError } from '../../office/agile-decrypt';
 import { errorText, readFileText } from './read-file';
@@ -51,5 +52,31 @@ describe('readFileText', () => {
     expect(errorText(new Error(''))).toBe('Could not read that file.');
     expect(errorText('x')).toBe('Could not read that file.');
     expect(errorText(new Error('Damaged ZIP entry.'))).toBe('Damaged ZIP entry.');
+  });
+});
+
+describe('password-protected .docx fixtures', () => {
+  const fixture = (name: string) =>
+    new Uint8Array(readFileSync(new URL(`../../office/fixtures/${name}`, import.meta.url)));
+
+  it('decrypts an agile package and reads its paragraphs', async () => {
+    const tries: string[] = [];
+    const text = await readFileText('agile-sha512.docx', fixture('agile-sha512.docx'), {
+      ask: async (_name, retry) => {
+        tries.push(retry ? 'again' : 'first');
+        return retry ? 'Juxtra-2026' : 'wrong';
+      },
+    });
+    expect(tries).toEqual(['first', 'again']);
+    const paragraphs = text!.split('\n\n').filter(Boolean);
+    expect(paragraphs).toHaveLength(120);
+    expect(paragraphs[0]).toBe('Paragraph 1: the quick brown fox jumps over the lazy dog.');
+  });
+
+  it('names a standard-encrypted package, which cannot be decrypted here, as password-protected', async () => {
+    const reading = readFileText('standard-aes128.docx', fixture('standard-aes128.docx'), {
+      ask: async () => 'Juxtra-2026',
+    });
+    await expect(reading).rejects.toThrow(/^standard-aes128\.docx is password-protected\./);
   });
 });
