@@ -69,15 +69,16 @@ export const editorText = async (page, index) =>
     ' ',
   );
 
-/** Drops a file made in the page onto a drop zone. */
-export async function dropFile(page, zone, name, text) {
+/** Drops a file made in the page onto a drop zone; `content` is a text or a byte array. */
+export async function dropFile(page, zone, name, content) {
+  const bytes = typeof content === 'string' ? null : [...content];
   const transfer = await page.evaluateHandle(
-    ([fileName, content]) => {
+    ([fileName, text, raw]) => {
       const data = new DataTransfer();
-      data.items.add(new File([content], fileName));
+      data.items.add(new File([raw ? new Uint8Array(raw) : text], fileName));
       return data;
     },
-    [name, text],
+    [name, bytes ? '' : content, bytes],
   );
   await zone.dispatchEvent('drop', { dataTransfer: transfer });
 }

@@ -1,6 +1,7 @@
 // The text tool in Chromium through its real interface. Needs a fresh "npm run build" and the
 // juxtra-server binary.
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
 import { after, afterEach, before, describe, it } from 'node:test';
 import { openPage, startHarness } from './harness.mjs';
 import {
@@ -355,5 +356,42 @@ describe('text tool', () => {
     );
     await page.keyboard.press('c');
     await page.getByRole('tab', { name: /Comments/ }).waitFor({ state: 'detached' });
+  });
+
+  it('asks for the password of a protected .docx and reads its text', async () => {
+    const session = await pages.open();
+    const { page } = session;
+    await openTextTool(session);
+    const bytes = readFileSync('app/office/fixtures/agile-sha512.docx');
+    const dialog = page.getByRole('dialog', { name: 'Password required' });
+
+    // cancelling leaves the side as it was, without a message
+    await dropFile(
+      page,
+      page.getByRole('button', { name: 'Drop modified file here' }),
+      'b.docx',
+      bytes,
+    );
+    await dialog.getByRole('button', { name: 'Cancel' }).click();
+    await dialog.waitFor({ state: 'hidden' });
+    assert.equal(await page.getByRole('button', { name: 'Drop modified file here' }).count(), 1);
+
+    await dropFile(
+      page,
+      page.getByRole('button', { name: 'Drop original file here' }),
+      'a.docx',
+      bytes,
+    );
+    await dialog.getByLabel('Password').fill('not it');
+    await dialog.getByRole('button', { name: 'Open' }).click();
+    await dialog.getByRole('alert').waitFor();
+    await dialog.getByLabel('Password').fill('Juxtra-2026');
+    await dialog.getByRole('button', { name: 'Open' }).click();
+    await page.getByRole('button', { name: 'a.docx' }).waitFor({ timeout: 20000 });
+    assert.match(
+      await editorText(page, 0),
+      /Paragraph 1: the quick brown fox jumps over the lazy dog\./,
+    );
+    assert.equal(await page.getByRole('combobox', { name: 'Language' }).inputValue(), 'plaintext');
   });
 });
