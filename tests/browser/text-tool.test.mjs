@@ -394,4 +394,53 @@ describe('text tool', () => {
     );
     assert.equal(await page.getByRole('combobox', { name: 'Language' }).inputValue(), 'plaintext');
   });
+
+  it('on a narrow window starts inline and shows the marker column only once there are comments', async () => {
+    const session = await pages.open();
+    const { page } = session;
+    await page.setViewportSize({ width: 600, height: 800 });
+    await openTextTool(session);
+    await paste(page, 0, ORIGINAL);
+    await paste(page, 1, MODIFIED);
+    await compare(page);
+    const layout = page.getByRole('radiogroup', { name: 'Layout' });
+    assert.equal(
+      await layout.getByRole('radio', { name: 'Inline' }).getAttribute('aria-checked'),
+      'true',
+    );
+    const markerColumn = () =>
+      page.evaluate(
+        () =>
+          document
+            .querySelector('.jx-diff-editor .editor.modified .glyph-margin')
+            ?.getBoundingClientRect().width ?? 0,
+      );
+    assert.equal(await markerColumn(), 0);
+    await addComment(page, 'modified', 5, 'narrow');
+    await page.waitForFunction(
+      () =>
+        (document
+          .querySelector('.jx-diff-editor .editor.modified .glyph-margin')
+          ?.getBoundingClientRect().width ?? 0) > 0,
+    );
+  });
+
+  it('hides unchanged regions around a change while the checkbox is on', async () => {
+    const session = await pages.open();
+    const { page } = session;
+    await openTextTool(session);
+    const lines = Array.from({ length: 40 }, (_, i) => `line ${i + 1}`);
+    await paste(page, 0, lines.join('\n'));
+    await paste(page, 1, lines.map((l) => (l === 'line 20' ? 'LINE 20' : l)).join('\n'));
+    await compare(page);
+    // lines 1–16 and 24–40 fold away, three lines stay next to the change
+    const folded = page.locator('.jx-diff-editor .editor.modified .diff-hidden-lines');
+    await page.waitForFunction(
+      () =>
+        document.querySelectorAll('.jx-diff-editor .editor.modified .diff-hidden-lines').length ===
+        2,
+    );
+    await page.getByRole('checkbox', { name: 'Hide unchanged regions' }).uncheck();
+    await folded.first().waitFor({ state: 'detached' });
+  });
 });
