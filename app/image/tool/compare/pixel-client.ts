@@ -2,6 +2,8 @@
 import type { PixelOptions } from '$lib/image/pixel-engine';
 import type { CompareRequest, CompareStage, WorkerReply } from './messages';
 
+export const NO_PNG = 'No difference image yet.';
+
 export type CompareReply = Extract<WorkerReply, { type: 'compare' }>;
 
 interface Port {
@@ -12,11 +14,14 @@ interface Port {
 export interface PictureSource {
   /** Stable for one picture (its local address). */
   key: string;
+  /** Bytes the worker decodes itself. */
+  blob?: Blob;
+  /** Otherwise a bitmap made on this side. */
   bitmap: () => Promise<ImageBitmap>;
 }
 
 interface Pending {
-  resolve: (reply: CompareReply) => void;
+  resolve: (reply: CompareReply | Blob) => void;
   reject: (error: Error) => void;
   onStage?: (stage: CompareStage) => void;
   retry: () => void;
@@ -43,10 +48,40 @@ export class PixelClient {
     }
     this.#pending.delete(reply.id);
     if (reply.type === 'compare') pending.resolve(reply);
-    else if (reply.type === 'missing') {
+    else if (reply.type === 'png') {
+      if (reply.blob) pending.resolve(reply.blob);
+      else pending.reject(new Error(NO_PNG));
+    } else if (reply.type === 'missing') {
       this.#sent.delete(reply.key);
       pending.retry();
     } else pending.reject(new Error(reply.message));
+  }
+
+  #screenId = -1;
+
+  /** Hands the Highlight view's canvas to the worker (null when it goes away). */
+  attachScreen(canvas: OffscreenCanvas | null): void {
+    this.#port.postMessage(
+      { id: this.#screenId--, type: 'screen', canvas },
+      canvas ? [canvas] : [],
+    );
+  }
+
+  /** Whether the worker paints into the screen's canvas (no bitmap needs to come back). */
+  readonly paintsScreen = canPaintFromWorker();
+  #pngId = 1_000_000_000;
+
+  /** The last difference image as PNG, made in the worker. */
+  png(): Promise<Blob> {
+    const id = this.#pngId++;
+    return new Promise((resolve, reject) => {
+      this.#pending.set(id, {
+        resolve: (value) => resolve(value as Blob),
+        reject,
+        retry: () => reject(new Error(NO_PNG)),
+      });
+      this.#port.postMessage({ id, type: 'png' }, []);
+    });
   }
 
   /** Forgets every request still waiting; their replies will be dropped. */
@@ -64,13 +99,16 @@ export class PixelClient {
     const ref = async (source: PictureSource) =>
       this.#sent.has(source.key)
         ? { key: source.key }
-        : { key: source.key, bitmap: await source.bitmap() };
+        : source.blob
+          ? { key: source.key, blob: source.blob }
+          : { key: source.key, bitmap: await source.bitmap() };
     const request: CompareRequest = {
       id,
       type: 'compare',
       original: await ref(original),
       modified: await ref(modified),
       options,
+      bitmap: !this.paintsScreen,
     };
     for (const r of [request.original, request.modified]) this.#sent.add(r.key);
     // The worker keeps only this request's pictures.
@@ -79,7 +117,7 @@ export class PixelClient {
     }
     return new Promise((resolve, reject) => {
       this.#pending.set(id, {
-        resolve,
+        resolve: (value) => resolve(value as CompareReply),
         reject,
         onStage,
         retry: () => this.compare(id, original, modified, options, onStage).then(resolve, reject),
@@ -91,6 +129,11 @@ export class PixelClient {
     });
   }
 }
+
+/** Canvases can be handed to a worker here. */
+export const canPaintFromWorker = (): boolean =>
+  typeof HTMLCanvasElement !== 'undefined' &&
+  typeof HTMLCanvasElement.prototype.transferControlToOffscreen === 'function';
 
 export function startPixelClient(): PixelClient {
   const worker = new Worker(new URL('./pixel.worker.ts', import.meta.url), { type: 'module' });

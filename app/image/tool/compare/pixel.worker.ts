@@ -1,12 +1,15 @@
-// The image tool's pixel worker: decodes the two pictures' bitmaps to RGBA once per picture,
-// compares them and finds the changed areas in the engine, and paints the difference image
-// into a bitmap. Every reply carries the id of its request.
+// The image tool's pixel worker: decodes each picture to RGBA once, compares the two and finds
+// the changed areas in the engine, and paints the difference image into the Highlight view's
+// canvas (handed over by the page), so that no pixel work runs on the interface thread.
+// Every reply carries the id of its request.
 
 import { loadPixelEngine, type RgbaPicture } from '$lib/image/pixel-engine';
-import type { CompareRequest, WorkerReply } from './messages';
+import type { CompareRequest, WorkerReply, WorkerRequest } from './messages';
 
 const pictures = new Map<string, RgbaPicture>();
 let diffBuffer: Uint8Array | undefined;
+let lastDiff: ImageData | null = null;
+let screen: OffscreenCanvas | null = null;
 
 function post(reply: WorkerReply, transfer: Transferable[] = []): void {
   self.postMessage(reply, { transfer });
@@ -22,15 +25,23 @@ function pixelsOf(bitmap: ImageBitmap): RgbaPicture {
   return { width: data.width, height: data.height, data: data.data };
 }
 
-function picture(ref: CompareRequest['original']): RgbaPicture | null {
-  if (ref.bitmap) pictures.set(ref.key, pixelsOf(ref.bitmap));
+async function picture(ref: CompareRequest['original']): Promise<RgbaPicture | null> {
+  if (ref.blob) pictures.set(ref.key, pixelsOf(await createImageBitmap(ref.blob)));
+  else if (ref.bitmap) pictures.set(ref.key, pixelsOf(ref.bitmap));
   return pictures.get(ref.key) ?? null;
 }
 
-async function answer(r: CompareRequest): Promise<void> {
+function paintScreen(): void {
+  if (!screen || !lastDiff) return;
+  if (screen.width !== lastDiff.width) screen.width = lastDiff.width;
+  if (screen.height !== lastDiff.height) screen.height = lastDiff.height;
+  screen.getContext('2d')?.putImageData(lastDiff, 0, 0);
+}
+
+async function compare(r: CompareRequest): Promise<void> {
   post({ id: r.id, type: 'progress', stage: 'reading' });
-  const original = picture(r.original);
-  const modified = picture(r.modified);
+  const original = await picture(r.original);
+  const modified = await picture(r.modified);
   // Keep only the two pictures of this request.
   for (const key of [...pictures.keys()]) {
     if (key !== r.original.key && key !== r.modified.key) pictures.delete(key);
@@ -41,10 +52,11 @@ async function answer(r: CompareRequest): Promise<void> {
   post({ id: r.id, type: 'progress', stage: 'comparing' });
   const { diff, ...result } = engine.diff(original, modified, r.options, true, diffBuffer);
   let image: ImageBitmap | null = null;
+  lastDiff = null;
   if (diff) {
     post({ id: r.id, type: 'progress', stage: 'painting' });
     diffBuffer = diff.data;
-    const pixels = new ImageData(
+    lastDiff = new ImageData(
       new Uint8ClampedArray(
         diff.data.buffer as ArrayBuffer,
         diff.data.byteOffset,
@@ -53,13 +65,16 @@ async function answer(r: CompareRequest): Promise<void> {
       diff.width,
       diff.height,
     );
-    image = await createImageBitmap(pixels);
+    paintScreen();
+    if (r.bitmap) image = await createImageBitmap(lastDiff);
   }
   post(
     {
       id: r.id,
       type: 'compare',
       result,
+      diffWidth: diff?.width ?? 0,
+      diffHeight: diff?.height ?? 0,
       image,
       width: original.width,
       height: original.height,
@@ -68,10 +83,21 @@ async function answer(r: CompareRequest): Promise<void> {
   );
 }
 
-self.onmessage = async (event: MessageEvent<CompareRequest>) => {
+async function png(id: number): Promise<void> {
+  if (!lastDiff) return post({ id, type: 'png', blob: null });
+  const canvas = new OffscreenCanvas(lastDiff.width, lastDiff.height);
+  canvas.getContext('2d')?.putImageData(lastDiff, 0, 0);
+  post({ id, type: 'png', blob: await canvas.convertToBlob({ type: 'image/png' }) });
+}
+
+self.onmessage = async (event: MessageEvent<WorkerRequest>) => {
   const request = event.data;
   try {
-    await answer(request);
+    if (request.type === 'screen') {
+      screen = request.canvas;
+      paintScreen();
+    } else if (request.type === 'png') await png(request.id);
+    else await compare(request);
   } catch (error) {
     post({
       id: request?.id ?? -1,
