@@ -443,4 +443,39 @@ describe('text tool', () => {
     await page.getByRole('checkbox', { name: 'Hide unchanged regions' }).uncheck();
     await folded.first().waitFor({ state: 'detached' });
   });
+
+  it('exports the diff report and the modified text', async () => {
+    const { page } = await comparedTool();
+    const exportAs = async (name) => {
+      await page.getByRole('button', { name: 'Export' }).click();
+      const [download] = await Promise.all([
+        page.waitForEvent('download'),
+        page.getByRole('menuitem', { name }).click(),
+      ]);
+      const stream = await download.createReadStream();
+      let text = '';
+      for await (const chunk of stream) text += chunk;
+      return [download.suggestedFilename(), text];
+    };
+    const [reportName, report] = await exportAs('Diff report (.txt)');
+    assert.equal(reportName, 'juxtra-diff.txt');
+    assert.equal(
+      report,
+      [
+        '--- original',
+        '+++ modified',
+        '@@ +3 added, -2 removed @@',
+        '',
+        '-two',
+        '+TWO',
+        '',
+        '-five',
+        '+FIVE!',
+        '',
+        '+nine',
+        '',
+      ].join('\n'),
+    );
+    assert.deepEqual(await exportAs('Modified file (.txt)'), ['modified.txt', MODIFIED]);
+  });
 });
