@@ -82,7 +82,8 @@ try {
 const row = (label, list) =>
   `${label}: median ${median(list.map((r) => r.ms)).toFixed(0)} ms ` +
   `(runs ${list.map((r) => r.ms.toFixed(0)).join(', ')}); longest interface task ` +
-  `${Math.max(...list.map((r) => r.longTask)).toFixed(0)} ms`;
+  `${Math.max(...list.map((r) => r.longTask)).toFixed(0)} ms ` +
+  `(per run ${list.map((r) => r.longTask.toFixed(0)).join(', ')})`;
 console.log(row('Compare → difference image and areas', compare));
 console.log(`  areas shown: ${compare.map((r) => r.areas).join(', ')}`);
 console.log(row('Sensitivity change → new result (150 ms wait included)', rerun));

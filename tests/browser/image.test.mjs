@@ -213,4 +213,61 @@ describe('image tool', () => {
     assert.deepEqual(pixels.left, [46, 110, 230]);
     assert.deepEqual(pixels.right, [220, 70, 60]);
   });
+
+  it('finds the comparison again in the history after Clear and compares it', async () => {
+    const page = await openTool();
+    await compareSamples(page);
+    await page.getByRole('button', { name: 'Clear', exact: true }).click();
+    await page.getByRole('button', { name: 'Sample' }).waitFor();
+    await page.getByRole('button', { name: 'History — Recent comparisons' }).click();
+    await page.locator('.jx-history-restore').first().click();
+    await page.getByText('% of pixels differ').waitFor();
+    assert.equal(await page.locator('[data-stage]').getAttribute('data-stage'), 'view');
+    await page.getByRole('button', { name: 'Edit', exact: true }).click();
+    assert.match(
+      await page.locator('[data-side="modified"] .jx-drop-zone').textContent(),
+      /screenshot_v2\.png/,
+    );
+  });
+
+  it('pins a comment to a point of the picture', async () => {
+    const page = await openTool();
+    await compareSamples(page);
+    await page.getByRole('button', { name: 'Comments', exact: true }).click();
+    await page.getByText('Then click the spot on the image you want to point at.').waitFor();
+    await page.getByRole('button', { name: 'Add comment' }).click();
+    const layer = page.getByTitle('Click to place a comment');
+    const box = await layer.boundingBox();
+    await layer.click({ position: { x: box.width * 0.25, y: box.height * 0.5 } });
+    await page.getByText('25%, 50%').first().waitFor();
+    await page.getByRole('textbox', { name: 'Add a comment' }).fill('The button turned red');
+    await page.getByRole('button', { name: 'Comment', exact: true }).click();
+    await page.getByRole('button', { name: 'View comment 1' }).waitFor();
+    assert.match(await page.locator('.jx-comment-list').textContent(), /25%, 50%/);
+  });
+
+  it('limits the comparison to a drawn compare region', async () => {
+    const page = await openTool();
+    await compareSamples(page);
+    await page.getByRole('button', { name: 'Adjust', exact: true }).click();
+    await page.getByRole('tab', { name: 'Regions' }).click();
+    await page.getByLabel('Compare', { exact: true }).check();
+    const preview = page.locator('.jx-preview');
+    const r = await preview.boundingBox();
+    // The button of the samples: x 180–320, y 220–256 of 640 × 400.
+    await page.mouse.move(r.x + (170 / 640) * r.width, r.y + (210 / 400) * r.height);
+    await page.mouse.down();
+    await page.mouse.move(r.x + (330 / 640) * r.width, r.y + (266 / 400) * r.height, { steps: 5 });
+    await page.mouse.up();
+    await page.getByText('Compare region').waitFor();
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() =>
+      /Region-limited/.test(document.querySelector('.jx-status-bar').textContent),
+    );
+    await page.waitForFunction(
+      () => document.querySelector('[data-busy]').dataset.busy === 'false',
+    );
+    assert.match(await page.locator('.jx-status-bar').textContent(), /Changed areas: 1\b/);
+    assert.match(await page.getByRole('button', { name: /^Adjust/ }).textContent(), /Adjust •/);
+  });
 });
