@@ -5,11 +5,10 @@
 // Usage (from the repository root, after `npm run build`):  node bench/text/run.mjs [RUNS]
 // Environment: JX_VIEW_DIR (default build/view), JX_CHROMIUM (default /usr/bin/chromium).
 import { spawnSync } from 'node:child_process';
-import { existsSync, readFileSync, writeFileSync } from 'node:fs';
+import { cpSync, existsSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { cpus, loadavg } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { openPage, startHarness } from '../../tests/browser/harness.mjs';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const out = join(root, 'bench/results/text');
@@ -22,6 +21,13 @@ if (!existsSync(originalFile)) {
   spawnSync('node', [join(root, 'bench/text/generate.mjs'), out], { stdio: 'inherit' });
 }
 const texts = [readFileSync(originalFile, 'utf8'), readFileSync(modifiedFile, 'utf8')];
+
+// The view is served from a copy, so that a build started meanwhile cannot change it mid-run.
+const view = join(out, 'view');
+rmSync(view, { recursive: true, force: true });
+cpSync(resolve(root, process.env.JX_VIEW_DIR ?? 'build/view'), view, { recursive: true });
+process.env.JX_VIEW_DIR = view;
+const { openPage, startHarness } = await import('../../tests/browser/harness.mjs');
 
 const median = (xs) => {
   const s = [...xs].sort((a, b) => a - b);
@@ -132,8 +138,15 @@ try {
   // Modes take turns, so that a change in the machine's load touches all of them alike.
   for (let i = 0; i <= runs; i++) {
     for (const mode of modes) {
-      const r = await oneRun(harness, mode);
       const label = i === 0 ? 'warm-up' : `run ${i}`;
+      let r;
+      try {
+        r = await oneRun(harness, mode);
+      } catch (error) {
+        // A shared machine can stall a page load; such a run is noted and not counted.
+        notes.add(`${MODES[mode].label}, ${label}: failed (${error.message.split('\n')[0]})`);
+        continue;
+      }
       console.log(`${label}, ${MODES[mode].label}: ${r.ms.toFixed(0)} ms  "${r.text}"`);
       if (r.text !== r.settled)
         notes.add(`${MODES[mode].label}, ${label}: counts moved to "${r.settled}"`);
