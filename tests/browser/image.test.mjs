@@ -270,4 +270,31 @@ describe('image tool', () => {
     assert.match(await page.locator('.jx-status-bar').textContent(), /Changed areas: 1\b/);
     assert.match(await page.getByRole('button', { name: /^Adjust/ }).textContent(), /Adjust •/);
   });
+
+  it('shares the comparison as a link that opens compared in another browser', async () => {
+    const page = await openTool();
+    await compareSamples(page);
+    const status = (p) => p.locator('.jx-status-bar').textContent();
+    const before = (await status(page)).match(/[\d.]+% of pixels differ/)[0];
+    await page.getByRole('button', { name: 'Save', exact: true }).click();
+    const save = page.getByRole('dialog', { name: 'Save comparison online' });
+    await save.getByRole('button', { name: 'Get shareable link' }).click();
+    const link = await page.getByRole('textbox', { name: 'Shareable link' }).inputValue();
+    assert.match(link, /\/image\/\?id=[\w-]{10,}$/);
+
+    const other = await openPage(harness);
+    try {
+      await other.page.goto(link);
+      await other.page.getByText('% of pixels differ').waitFor({ timeout: 30000 });
+      assert.match(await status(other.page), new RegExp(before.replace('.', '\\.')));
+      await other.page.getByRole('button', { name: 'Edit', exact: true }).click();
+      assert.match(
+        await other.page.locator('[data-side="original"] .jx-drop-zone').textContent(),
+        /screenshot_v1\.png/,
+      );
+      assert.deepEqual(other.problems, []);
+    } finally {
+      await other.context.close();
+    }
+  });
 });
