@@ -478,4 +478,19 @@ describe('text tool', () => {
     );
     assert.deepEqual(await exportAs('Modified file (.txt)'), ['modified.txt', MODIFIED]);
   });
+
+  it('loads the sample pair of the language, or JavaScript for one without, and keeps the language', async () => {
+    const session = await pages.open();
+    const { page } = session;
+    await openTextTool(session);
+    const language = page.getByRole('combobox', { name: 'Language' });
+    await language.selectOption('kotlin');
+    await page.getByRole('button', { name: 'Sample' }).click();
+    await page.getByRole('button', { name: 'Sample' }).waitFor({ state: 'detached' });
+    assert.equal(await language.inputValue(), 'javascript');
+    assert.match(await editorText(page, 0), /function total\(items\)/);
+    assert.match(await editorText(page, 1), /const SHIPPING/);
+    await openTextTool(session);
+    assert.equal(await language.inputValue(), 'javascript');
+  });
 });
