@@ -455,6 +455,12 @@ class HostWindow(unittest.TestCase):
         self.assertRegex(status, r"\d+(\.\d+)?% similar")
         self.assertTrue(d.wait_for("return document.querySelectorAll('[data-testid=\"area-box\"]').length > 0"))
         d.wait_for("return !document.querySelector('.jx-progress')")
+        # The difference image is on screen: the changed pixels are painted in the highlight colour.
+        time.sleep(0.5)
+        shot = d.screenshot(os.path.join(SHOTS, "juxtra-desktop-image.png"))
+        raw = subprocess.run(["convert", shot, "-depth", "8", "rgb:-"], capture_output=True, check=True).stdout
+        tinted = sum(1 for i in range(0, len(raw) - 2, 3) if raw[i] > 200 and raw[i + 1] < 60 and raw[i + 2] > 120)
+        self.assertGreater(tinted, 500, "no highlighted pixels on screen")
         before = visible_windows()
         self.assertTrue(d.run(press, "Export"))
         self.assertTrue(d.run(
