@@ -493,4 +493,34 @@ describe('text tool', () => {
     await openTextTool(session);
     assert.equal(await language.inputValue(), 'javascript');
   });
+
+  it('formats XML on both sides as one undoable step', async () => {
+    const session = await pages.open();
+    const { page } = session;
+    await openTextTool(session);
+    await page.getByRole('combobox', { name: 'Language' }).selectOption('xml');
+    await paste(page, 0, '<root><item id="1">one</item><item id="2">two</item></root>');
+    await paste(page, 1, '<root><item id="1">one</item><item id="3">three</item></root>');
+    await page.getByRole('button', { name: 'Transform' }).click();
+    await page
+      .getByRole('menu', { name: 'Transform' })
+      .getByRole('menuitem', { name: 'Format' })
+      .click();
+    await page.waitForFunction(
+      () =>
+        document.querySelectorAll('.jx-single-editor')[1]?.querySelectorAll('.view-line').length >
+        1,
+    );
+    assert.match(await editorText(page, 0), /^<root>\n\s+<item id="1">one<\/item>/);
+    await page.getByRole('button', { name: 'Transform' }).click();
+    await page
+      .getByRole('menu', { name: 'Transform' })
+      .getByRole('menuitem', { name: 'Undo transform' })
+      .click();
+    await page.waitForFunction(
+      () =>
+        document.querySelectorAll('.jx-single-editor')[0]?.querySelectorAll('.view-line').length ===
+        1,
+    );
+  });
 });
