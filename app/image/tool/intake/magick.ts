@@ -1,26 +1,42 @@
-/** ImageMagick's WebAssembly build, loaded from our own origin when the first file needs it. */
-import wasmUrl from '@imagemagick/magick-wasm/magick.wasm?url';
+/** ImageMagick's conversion to PNG, run in its own worker started when the first file needs it. */
 
-type Magick = typeof import('@imagemagick/magick-wasm');
+type Reply = { id: number; png?: Uint8Array; error?: string };
 
-let loading: Promise<Magick> | undefined;
+let worker: Worker | undefined;
+let nextId = 1;
+const waiting = new Map<
+  number,
+  { resolve: (png: Uint8Array) => void; reject: (e: Error) => void }
+>();
 
-function loadMagick(): Promise<Magick> {
-  loading ??= (async () => {
-    const magick = await import('@imagemagick/magick-wasm');
-    await magick.initializeImageMagick(new URL(wasmUrl, location.href));
-    return magick;
-  })().catch((error: unknown) => {
-    loading = undefined;
-    throw error;
-  });
-  return loading;
+function start(): Worker {
+  if (worker) return worker;
+  const w = new Worker(new URL('./magick.worker.ts', import.meta.url), { type: 'module' });
+  w.onmessage = (event: MessageEvent<Reply>) => {
+    const { id, png, error } = event.data;
+    const pending = waiting.get(id);
+    waiting.delete(id);
+    if (!pending) return;
+    if (png) pending.resolve(png);
+    else pending.reject(new Error(error ?? 'conversion failed'));
+  };
+  w.onerror = () => {
+    // A worker that cannot start fails everything waiting; the next file starts a new one.
+    for (const pending of waiting.values()) pending.reject(new Error('ImageMagick did not start'));
+    waiting.clear();
+    w.terminate();
+    worker = undefined;
+  };
+  worker = w;
+  return w;
 }
 
 /** Converts any file ImageMagick reads (format detected from the bytes) to PNG bytes. */
-export async function convertToPng(bytes: Uint8Array): Promise<Uint8Array> {
-  const { ImageMagick, MagickFormat } = await loadMagick();
-  return ImageMagick.read(bytes, (image) =>
-    image.write(MagickFormat.Png, (png) => new Uint8Array(png)),
-  );
+export function convertToPng(bytes: Uint8Array): Promise<Uint8Array> {
+  const w = start();
+  const id = nextId++;
+  return new Promise((resolve, reject) => {
+    waiting.set(id, { resolve, reject });
+    w.postMessage({ id, bytes }, [bytes.buffer as ArrayBuffer]);
+  });
 }
