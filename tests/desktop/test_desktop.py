@@ -438,8 +438,12 @@ class HostWindow(unittest.TestCase):
 
     def test_image_tool_compares_the_samples_and_saves_its_png_export(self):
         d = self.driver
-        d.navigate("app://localhost/image/")
+        self.go_home()
         d.wait_for("return document.documentElement.hasAttribute('data-jx-ready')")
+        # Open the tool the way a person does: the app bar's link.
+        d.wait_for("const a = [...document.querySelectorAll('a')].find((e) => e.textContent.trim() === 'Image');"
+                   "if (a) a.click(); return !!a;")
+        d.wait_for("return !!document.querySelector('.jx-image-tool')")
         press = ("const b = [...document.querySelectorAll('button')]"
                  ".find((e) => e.textContent.trim() === arguments[0] && !e.disabled);"
                  "if (b) b.click(); return !!b;")
@@ -455,11 +459,16 @@ class HostWindow(unittest.TestCase):
         self.assertRegex(status, r"\d+(\.\d+)?% similar")
         self.assertTrue(d.wait_for("return document.querySelectorAll('[data-testid=\"area-box\"]').length > 0"))
         d.wait_for("return !document.querySelector('.jx-progress')")
-        # The difference image is on screen: the changed pixels are painted in the highlight colour.
-        time.sleep(0.5)
-        shot = d.screenshot(os.path.join(SHOTS, "juxtra-desktop-image.png"))
-        raw = subprocess.run(["convert", shot, "-depth", "8", "rgb:-"], capture_output=True, check=True).stdout
-        tinted = sum(1 for i in range(0, len(raw) - 2, 3) if raw[i] > 200 and raw[i + 1] < 60 and raw[i + 2] > 120)
+        # The difference image is on screen: the changed pixels are painted in the highlight colour
+        # (the worker paints the canvas; the window shows it a moment later).
+        deadline = time.time() + 15
+        tinted = 0
+        while tinted <= 500 and time.time() < deadline:
+            time.sleep(0.25)
+            shot = d.screenshot(os.path.join(SHOTS, "juxtra-desktop-image.png"))
+            raw = subprocess.run(["convert", shot, "-depth", "8", "rgb:-"], capture_output=True, check=True).stdout
+            tinted = sum(1 for i in range(0, len(raw) - 2, 3)
+                         if raw[i] > 200 and raw[i + 1] < 60 and raw[i + 2] > 120)
         self.assertGreater(tinted, 500, "no highlighted pixels on screen")
         before = visible_windows()
         self.assertTrue(d.run(press, "Export"))
