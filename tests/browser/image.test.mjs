@@ -297,4 +297,27 @@ describe('image tool', () => {
       await other.context.close();
     }
   });
+
+  it('applies the alignment to the modified picture and compares again', async () => {
+    const page = await openTool();
+    await compareSamples(page);
+    const pct = async () =>
+      Number(
+        (await page.locator('.jx-status-bar').textContent()).match(/([\d.]+)% of pixels differ/)[1],
+      );
+    const before = await pct();
+    const runs = await page.locator('[data-runs]').getAttribute('data-runs');
+    await page.getByRole('button', { name: 'Adjust', exact: true }).click();
+    await page.getByRole('spinbutton', { name: 'Rotate' }).fill('90');
+    await page.getByRole('spinbutton', { name: 'Rotate' }).press('Tab');
+    await page.getByRole('button', { name: 'Apply' }).click();
+    await page.waitForFunction((n) => {
+      const root = document.querySelector('[data-runs]');
+      return Number(root.dataset.runs) > n && root.dataset.busy === 'false';
+    }, Number(runs));
+    assert.ok((await pct()) > before + 20, 'a quarter turn changes most pixels');
+    assert.match(await page.getByRole('button', { name: /^Adjust/ }).textContent(), /Adjust •/);
+    // The rotated copy keeps the picture's own size.
+    assert.doesNotMatch(await page.locator('.jx-status-bar').textContent(), /Sizes differ/);
+  });
 });
