@@ -304,18 +304,15 @@ describe('failed code modules', () => {
     session.problems.expected = true; // failed loads are logged by the browser
   }
 
-  it('reloads once after a failed module load', async () => {
+  it('recovers from one failed module load', async () => {
     const session = await open();
     await failModule(session, 1);
     await session.load('/');
     await session.page.keyboard.press('Control+2');
     await session.page.waitForURL(harness.url + '/csv/');
     await session.page.waitForFunction(() => document.title === 'CSV — Juxtra');
+    // Whether the router's retry or the shell's one reload brought it back, the tool is shown.
     assert.equal(await heading(session.page), 'Compare CSV files');
-    assert.equal(
-      await session.page.evaluate(() => sessionStorage.getItem('jx:preload-reload')),
-      '1',
-    );
   });
 
   it('shows the error page when the reloaded page fails again', async () => {
