@@ -51,27 +51,41 @@ async function paste(page, n, text) {
   await page.keyboard.press('Control+V');
 }
 
-/** The status bar's summary once it counts at least `min` changes. */
-const countsShown = (min) =>
-  new Promise((done) => {
-    const start = performance.now();
-    const read = () => document.querySelector('.jx-status-bar .jx-summary')?.textContent ?? '';
-    const compare = [...document.querySelectorAll('button')].find(
-      (b) => b.textContent.trim() === 'Compare',
-    );
-    compare.click();
+/**
+ * Arms the clock in the page: it starts with the click event on "Compare" and stops when the
+ * status bar counts at least `min` changes and the next frame is drawn.
+ */
+const armClock = (min) => {
+  const read = () => document.querySelector('.jx-status-bar .jx-summary')?.textContent ?? '';
+  const compare = [...document.querySelectorAll('button')].find(
+    (b) => b.textContent.trim() === 'Compare',
+  );
+  window.__jxShown = new Promise((done) => {
+    let start = 0;
     const poll = () => {
       const text = read().replace(/\s+/g, ' ').trim();
       const changes = Number(/(\d+) changes?/.exec(text)?.[1] ?? 0);
-      if (changes >= min) {
-        // Counted when the frame that shows them is drawn.
+      if (changes >= min)
         requestAnimationFrame(() => done({ ms: performance.now() - start, text }));
-      } else {
-        setTimeout(poll, 4);
-      }
+      else setTimeout(poll, 4);
     };
-    poll();
+    compare.addEventListener(
+      'click',
+      () => {
+        start = performance.now();
+        poll();
+      },
+      { capture: true, once: true },
+    );
   });
+};
+
+/** Presses "Compare" as a user does and returns the clock's reading. */
+async function timeCompare(page) {
+  await page.evaluate(armClock, 100);
+  await page.getByRole('button', { name: 'Compare', exact: true }).click();
+  return page.evaluate(() => window.__jxShown);
+}
 
 async function setAllTuning(page) {
   await page.getByRole('button', { name: 'Comparison options' }).click();
@@ -120,7 +134,7 @@ async function oneRun(harness, mode) {
   await paste(page, 1, texts[1]);
   await page.getByRole('button', { name: 'Compare', exact: true }).isEnabled();
   await page.waitForTimeout(1000);
-  const shown = await page.evaluate(countsShown, 100);
+  const shown = await timeCompare(page);
   await page.waitForTimeout(2000);
   const settled = (await page.locator('.jx-status-bar .jx-summary').textContent())
     .replace(/\s+/g, ' ')
