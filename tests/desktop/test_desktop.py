@@ -436,6 +436,29 @@ class HostWindow(unittest.TestCase):
         work = os.path.join(self.data, "org.juxtra.app", "convert")
         self.assertEqual(os.listdir(work) if os.path.isdir(work) else [], [])
 
+    def test_text_tool_compares_in_the_diff_editor(self):
+        d = self.driver
+        self.go_home()
+        # The code editor and its workers come from the compiled-in resources under the policy.
+        d.wait_for("return document.querySelectorAll('.jx-editor-host[data-ready]').length === 2", timeout=60)
+        d.run("window.__violations = [];"
+              "document.addEventListener('securitypolicyviolation', (e) => window.__violations.push(e.violatedDirective));")
+        press = ("const b = [...document.querySelectorAll('button')]"
+                 ".find((e) => e.textContent.trim() === arguments[0] && !e.disabled);"
+                 "if (b) b.click(); return !!b;")
+        self.assertTrue(d.wait_for(press.replace("arguments[0]", "'Sample'")))
+        d.wait_for("return [...document.querySelectorAll('.jx-single-editor .view-lines')]"
+                   ".every((e) => e.textContent.trim() !== '')")
+        self.assertTrue(d.run(press, "Compare"))
+        d.wait_for("return !!document.querySelector('.jx-diff-editor[data-ready]')", timeout=60)
+        status = d.wait_for(
+            "const t = document.querySelector('.jx-page-foot')?.textContent ?? '';"
+            "return /\\d+ of \\d+/.test(t) ? t.replace(/\\s+/g, ' ') : null;", timeout=60)
+        self.assertRegex(status, r"\d+ of \d+")
+        self.assertEqual(d.run("return window.__violations"), [])
+        d.screenshot(os.path.join(SHOTS, "juxtra-desktop-text.png"))
+        self.go_home()
+
     def test_image_tool_compares_the_samples_and_saves_its_png_export(self):
         d = self.driver
         self.go_home()
