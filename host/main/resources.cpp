@@ -144,7 +144,8 @@ const std::string& content_security_policy() {
   // The view may reach the host's command scheme and our API server, nothing else.
   static const std::string csp =
       "base-uri 'self'; "
-      "connect-src 'self' ipc: http://ipc.localhost blob: data: " JUXTRA_API_ORIGIN "; "
+      "connect-src 'self' ipc: http://ipc.localhost blob: data: " JUXTRA_API_ORIGIN
+      "; "
       "default-src 'self'; "
       "font-src 'self' data:; "
       "form-action 'self'; "
