@@ -13,7 +13,7 @@ packages=(
   # engines: image decoding for the command-line driver, WebAssembly
   libpng-dev libspng-dev libdeflate-dev zlib1g-dev libjpeg-dev emscripten node-acorn
   # server
-  libcpp-httplib-dev libsqlite3-dev nettle-dev wrk
+  libcpp-httplib-dev libsqlite3-dev nettle-dev wrk libsimdjson-dev
   # office conversion
   libreoffice-core libreoffice-writer libreoffice-impress
   # headless testing
