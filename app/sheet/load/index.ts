@@ -1,0 +1,26 @@
+/**
+ * Where a side's table comes from: CSV text, workbook files (encrypted ones
+ * included), the empty starter table, shares and the text form of a table.
+ */
+export type { TableCell, TableData } from '../table-engine';
+export { parseCsv, csvTextOfTable, readCsvBytes } from './csv';
+export { starterTable, tableHasContent, cellText, decodeJsonTable } from './table';
+export { serialDateText } from './serial-date';
+export {
+  readWorkbook,
+  sheetTable,
+  sheetNames,
+  workbookHasFormulas,
+  type SheetWorkbook,
+  type ReadWorkbookResult,
+} from './workbook';
+export {
+  readSideFile,
+  readErrorMessage,
+  encodeShare,
+  decodeShare,
+  type SheetTool,
+  type SideFileResult,
+  type ReadSideOptions,
+} from './side-file';
+export { passwordProtectedMessage, type AskPassword } from '../../office/open-encrypted';

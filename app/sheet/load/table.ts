@@ -1,0 +1,32 @@
+/** Plain helpers on tables: the starter table, content test, cell text, JSON decoding. */
+import type { TableCell, TableData } from '../table-engine';
+
+/** 40 rows of 12 empty text cells, for a side with nothing loaded. */
+export function starterTable(): TableData {
+  return Array.from({ length: 40 }, () => Array.from({ length: 12 }, () => ''));
+}
+
+/** A cell as text: numbers in their shortest form, booleans as true/false, missing as empty. */
+export function cellText(cell: TableCell | undefined): string {
+  if (cell === null || cell === undefined) return '';
+  return String(cell);
+}
+
+/** True when at least one cell, as trimmed text, is not empty. */
+export function tableHasContent(table: TableData): boolean {
+  for (const row of table) for (const cell of row) if (cellText(cell).trim() !== '') return true;
+  return false;
+}
+
+/** A JSON array of arrays; anything else (or text that does not parse) gives the starter table. */
+export function decodeJsonTable(text: string): TableData {
+  if (!text) return starterTable();
+  let value: unknown;
+  try {
+    value = JSON.parse(text);
+  } catch {
+    return starterTable();
+  }
+  if (!Array.isArray(value) || !value.every((row) => Array.isArray(row))) return starterTable();
+  return value as TableData;
+}
