@@ -1,4 +1,4 @@
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import table from '../../engine/sheet/tests/table_cases.json';
 import {
   SUPERSEDED,
@@ -11,7 +11,30 @@ import {
   statusCounts,
   type TableReply,
   type TableResult,
+  type WorkerLike,
 } from './table-engine';
+
+/** A worker stand-in: records what it is sent and fires events on request. */
+function fakeWorker() {
+  const listeners = new Map<string, ((e: unknown) => void)[]>();
+  const sent: ({ id: number } & Record<string, unknown>)[] = [];
+  const worker: WorkerLike & { terminated: boolean } = {
+    terminated: false,
+    postMessage: (m: unknown) => {
+      sent.push(m as { id: number });
+    },
+    addEventListener: (type: string, l: (e: never) => void) => {
+      listeners.set(type, [...(listeners.get(type) ?? []), l as (e: unknown) => void]);
+    },
+    terminate: () => {
+      worker.terminated = true;
+    },
+  };
+  const fire = (type: string, event: unknown) =>
+    (listeners.get(type) ?? []).forEach((l) => l(event));
+  const reply = (id: number, d: string) => fire('message', { data: { id, t: 'e', d } });
+  return { worker, sent, fire, reply };
+}
 
 interface Expect {
   output?: string[][];
@@ -160,22 +183,98 @@ describe('superseding requests', () => {
   });
 
   it('the client answers only the latest request and drops older replies', async () => {
-    const listeners: ((e: { data: unknown }) => void)[] = [];
-    const sent: { id: number }[] = [];
-    const worker = {
-      postMessage: (m: unknown) => sent.push(m as { id: number }),
-      addEventListener: (_: 'message', l: (e: { data: unknown }) => void) => listeners.push(l),
-    };
+    const { worker, sent, reply } = fakeWorker();
     const client = new TableDiffClient(worker);
     const first = client.request({ type: 'render', flags: {} });
     const second = client.request({ type: 'render', flags: { ignore_case: true } });
     expect(await first).toBe(SUPERSEDED);
-    const reply = (id: number, d: string) =>
-      listeners.forEach((l) => l({ data: { id, t: 'e', d } }));
     reply(sent[0].id, 'old');
     reply(sent[1].id, 'new');
     expect(await second).toEqual({ t: 'e', d: 'new' } satisfies TableReply);
     expect(sent.map((m) => m.id)).toEqual([1, 2]);
+  });
+});
+
+describe('a failing worker', () => {
+  const failures: [string, string, unknown, string][] = [
+    ['fails to load', 'error', { message: '' }, 'table worker failed to load or stopped'],
+    ['throws', 'error', { message: 'boom' }, 'table worker failed: boom'],
+    [
+      'sends an unreadable reply',
+      'messageerror',
+      {},
+      'table worker failed: a reply could not be read',
+    ],
+  ];
+  for (const [name, type, event, message] of failures) {
+    it(`settles the outstanding request when the worker ${name}`, async () => {
+      const { worker, fire } = fakeWorker();
+      const client = new TableDiffClient(worker);
+      const pending = client.request({ type: 'render', flags: {} });
+      fire(type, event);
+      expect(await pending).toEqual({ t: 'e', d: message });
+    });
+  }
+
+  it('sends the next request to a fresh worker and ignores the failed one', async () => {
+    const first = fakeWorker();
+    const second = fakeWorker();
+    const client = new TableDiffClient(first.worker, () => second.worker);
+    const failed = client.request({ type: 'render', flags: {} });
+    first.fire('error', { message: 'gone' });
+    expect(await failed).toEqual({ t: 'e', d: 'table worker failed: gone' });
+    const next = client.request({ type: 'render', flags: {} });
+    expect(first.worker.terminated).toBe(true);
+    expect(second.sent.map((m) => m.id)).toEqual([2]);
+    first.reply(2, 'stale');
+    second.reply(2, 'fresh');
+    expect(await next).toEqual({ t: 'e', d: 'fresh' });
+  });
+
+  it('an unreadable reply keeps the same worker', async () => {
+    const { worker, sent, fire, reply } = fakeWorker();
+    const client = new TableDiffClient(worker, () => {
+      throw new Error('no restart expected');
+    });
+    const lost = client.request({ type: 'render', flags: {} });
+    fire('messageerror', {});
+    expect(isTableError((await lost) as TableReply)).toBe(true);
+    const next = client.request({ type: 'render', flags: {} });
+    reply(sent[1].id, 'ok');
+    expect(await next).toEqual({ t: 'e', d: 'ok' });
+  });
+
+  it('tables that cannot be sent give an error reply', async () => {
+    const { worker } = fakeWorker();
+    worker.postMessage = () => {
+      throw new Error('could not be cloned');
+    };
+    const client = new TableDiffClient(worker);
+    expect(await client.request({ type: 'render', flags: {} })).toEqual({
+      t: 'e',
+      d: 'could not be cloned',
+    });
+  });
+});
+
+describe('loading the engine', () => {
+  it('tries again after a failed load', async () => {
+    vi.resetModules();
+    const create = vi
+      .fn()
+      .mockRejectedValueOnce(new Error('fetch failed'))
+      .mockResolvedValue({ loaded: true });
+    vi.doMock('../wasm/table-engine.js', () => ({ default: create }));
+    try {
+      const { loadTableEngine: load } = await import('./table-engine');
+      await expect(load()).rejects.toThrow('fetch failed');
+      await expect(load()).resolves.toEqual({ loaded: true });
+      await expect(load()).resolves.toEqual({ loaded: true });
+      expect(create).toHaveBeenCalledTimes(2);
+    } finally {
+      vi.doUnmock('../wasm/table-engine.js');
+      vi.resetModules();
+    }
   });
 });
 

@@ -64,9 +64,12 @@ let modulePromise: Promise<TableEngineModule> | null = null;
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
 
-/** Loads the engine module once; later calls share it. */
+/** Loads the engine module once; later calls share it. A failed load is retried. */
 export function loadTableEngine(): Promise<TableEngineModule> {
-  modulePromise ??= createTableEngine();
+  modulePromise ??= createTableEngine().catch((error: unknown) => {
+    modulePromise = null; // let a later call try again
+    throw error;
+  });
   return modulePromise;
 }
 
@@ -214,9 +217,21 @@ export type WorkerMessage = { id: number } & Record<string, unknown>;
 /** Worker reply: the reply record plus the number of the request it answers. */
 export type WorkerReply = { id: number } & TableReply;
 
-interface WorkerLike {
+/** The parts of a worker the client uses. */
+export interface WorkerLike {
   postMessage(message: unknown): void;
   addEventListener(type: 'message', listener: (event: { data: unknown }) => void): void;
+  addEventListener(type: 'error' | 'messageerror', listener: (event: unknown) => void): void;
+  terminate?(): void;
+}
+
+/** Text of a worker failure event (an ErrorEvent carries a message). */
+function failureText(type: string, event: unknown): string {
+  const message = (event as { message?: unknown } | null)?.message;
+  if (typeof message === 'string' && message !== '') return `table worker failed: ${message}`;
+  return type === 'messageerror'
+    ? 'table worker failed: a reply could not be read'
+    : 'table worker failed to load or stopped';
 }
 
 /** Answer for a request that a newer one superseded; its reply is dropped. */
@@ -225,39 +240,79 @@ export const SUPERSEDED = Symbol('superseded');
 /**
  * The tool side of the worker: at most one request outstanding; sending a new
  * one settles the older one with SUPERSEDED and drops its reply when it comes.
+ * When the worker fails (it did not load, or it crashed) the outstanding
+ * request gets an error reply; given `restart`, the next request goes to a
+ * fresh worker.
  */
 export class TableDiffClient {
   private nextId = 1;
   private pending: { id: number; resolve: (r: TableReply | typeof SUPERSEDED) => void } | null =
     null;
+  private worker: WorkerLike;
+  private failed = false;
 
-  constructor(private readonly worker: WorkerLike) {
+  constructor(
+    worker: WorkerLike,
+    private readonly restart?: () => WorkerLike,
+  ) {
+    this.worker = worker;
+    this.attach(worker);
+  }
+
+  private attach(worker: WorkerLike): void {
     worker.addEventListener('message', (event) => {
+      if (worker !== this.worker) return;
       const reply = event.data as WorkerReply;
-      if (!this.pending || reply.id !== this.pending.id) return;
-      const { resolve } = this.pending;
-      this.pending = null;
+      if (!this.pending || reply?.id !== this.pending.id) return;
       const { id: _id, ...record } = reply;
-      resolve(record as TableReply);
+      this.settle(record as TableReply);
     });
+    // A failed worker sends no reply for what it was given.
+    worker.addEventListener('error', (event) => {
+      if (worker !== this.worker) return;
+      this.failed = true;
+      this.settle({ t: 'e', d: failureText('error', event) });
+    });
+    // A reply that could not be read is lost; the worker itself goes on.
+    worker.addEventListener('messageerror', (event) => {
+      if (worker !== this.worker) return;
+      this.settle({ t: 'e', d: failureText('messageerror', event) });
+    });
+  }
+
+  private settle(reply: TableReply): void {
+    const pending = this.pending;
+    this.pending = null;
+    pending?.resolve(reply);
   }
 
   request(request: TableRequest): Promise<TableReply | typeof SUPERSEDED> {
     this.pending?.resolve(SUPERSEDED);
+    this.pending = null;
+    if (this.failed && this.restart) {
+      this.worker.terminate?.();
+      this.worker = this.restart();
+      this.failed = false;
+      this.attach(this.worker);
+    }
     const id = this.nextId++;
     return new Promise((resolve) => {
       this.pending = { id, resolve };
-      this.worker.postMessage({ ...request, id });
+      try {
+        this.worker.postMessage({ ...request, id });
+      } catch (e) {
+        // Tables that cannot be cloned never reach the worker.
+        this.settle({ t: 'e', d: e instanceof Error ? e.message : String(e) });
+      }
     });
   }
 }
 
 /** Starts the background worker (kept by the caller for the application's life). */
 export function startTableDiffClient(): TableDiffClient {
-  const worker = new Worker(new URL('./table-diff.worker.ts', import.meta.url), {
-    type: 'module',
-  });
-  return new TableDiffClient(worker);
+  const start = () =>
+    new Worker(new URL('./table-diff.worker.ts', import.meta.url), { type: 'module' });
+  return new TableDiffClient(start(), start);
 }
 
 /** Schema-row labels of the HTML form, as the tool shows them. */
