@@ -1,9 +1,10 @@
 import { sveltekit } from '@sveltejs/kit/vite';
 import { defineConfig } from 'vitest/config';
 import { bootScriptPlugin } from './app/shell/build/boot-plugin.js';
+import { pdfjsAssets } from './app/document/pdf/assets-plugin.js';
 
 export default defineConfig({
-  plugins: [sveltekit(), bootScriptPlugin()],
+  plugins: [sveltekit(), bootScriptPlugin(), pdfjsAssets()],
   envPrefix: ['VITE_', 'PUBLIC_'],
   // Engine workers are module workers that import the generated single-file engines in app/wasm/.
   worker: { format: 'es' },

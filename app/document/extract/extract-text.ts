@@ -1,22 +1,83 @@
 /** Word extraction from a PDF document's text items, page by page. */
 import type { PDFDocumentProxy, PDFPageProxy } from 'pdfjs-dist';
-import type { DocumentText, WordToken, PageSize } from './types';
+import type { TextItem } from 'pdfjs-dist/types/src/display/api';
+import { pageWords, type PlacedItem } from './page-words';
+import { StyleTable } from './styles';
+import type { DocumentText, PageSize, WordToken } from './types';
 
 export interface ExtractOptions {
   /** Also fill the style table (font, size, colour per word). */
   rich?: boolean;
 }
 
+type Matrix = readonly number[];
+
+const multiply = (m: Matrix, n: Matrix): number[] => [
+  m[0] * n[0] + m[2] * n[1],
+  m[1] * n[0] + m[3] * n[1],
+  m[0] * n[2] + m[2] * n[3],
+  m[1] * n[2] + m[3] * n[3],
+  m[0] * n[4] + m[2] * n[5] + m[4],
+  m[1] * n[4] + m[3] * n[5] + m[5],
+];
+
+/** The page's text items in page view units; items without text or height are left out. */
+export async function placedItems(page: PDFPageProxy): Promise<{
+  size: PageSize;
+  items: PlacedItem[];
+}> {
+  const view = page.getViewport({ scale: 1 });
+  const content = await page.getTextContent({ disableNormalization: true });
+  const items: PlacedItem[] = [];
+  for (const raw of content.items) {
+    const item = raw as Partial<TextItem>;
+    if (typeof item.str !== 'string' || item.str === '' || !item.transform) continue;
+    const m = multiply(view.transform, item.transform);
+    const height = Math.hypot(m[2], m[3]);
+    if (!height) continue;
+    items.push({
+      str: item.str,
+      x: m[4],
+      y: m[5],
+      width: item.width ?? 0,
+      height,
+      fontName: item.fontName,
+    });
+  }
+  return { size: { width: view.width, height: view.height }, items };
+}
+
 export async function extractPage(
-  _page: PDFPageProxy,
-  _pageNumber: number,
+  page: PDFPageProxy,
+  pageNumber: number,
+  styles?: StyleTable,
 ): Promise<{ size: PageSize; tokens: WordToken[]; lines: string[] }> {
-  throw new Error('not yet');
+  const { size, items } = await placedItems(page);
+  const { words, lines } = pageWords(items, pageNumber, size.width, size.height);
+  if (styles) await styles.assign(page, items, words);
+  return { size, tokens: words.map((w) => w.token), lines };
 }
 
 export async function extractText(
-  _doc: PDFDocumentProxy,
-  _options: ExtractOptions = {},
+  doc: PDFDocumentProxy,
+  options: ExtractOptions = {},
 ): Promise<DocumentText> {
-  throw new Error('not yet');
+  const sizes: PageSize[] = [];
+  const tokens: WordToken[] = [];
+  const lines: string[] = [];
+  const styles = options.rich ? new StyleTable() : undefined;
+  for (let n = 1; n <= doc.numPages; n++) {
+    const page = await doc.getPage(n);
+    try {
+      const result = await extractPage(page, n, styles);
+      sizes.push(result.size);
+      for (const t of result.tokens) tokens.push(t);
+      for (const l of result.lines) lines.push(l);
+    } finally {
+      page.cleanup();
+    }
+  }
+  const text: DocumentText = { sizes, tokens, text: lines.join('\n'), source: 'native' };
+  if (styles) text.styles = styles.entries;
+  return text;
 }
