@@ -1,0 +1,2 @@
+/** The document tool's page. */
+export { default as DocumentDiffTool } from './DocumentDiffTool.svelte';
