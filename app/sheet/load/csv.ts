@@ -1,19 +1,171 @@
 /** CSV reading and writing. */
-import type { TableData } from '../table-engine';
+import type { TableCell, TableData } from '../table-engine';
+import { cellText } from './table';
+
+const DELIMITERS = [',', '\t', '|', ';', '\u001e', '\u001f'] as const;
+const NEWLINE_SCAN = 1024 * 1024;
+const DELIMITER_SAMPLE = 10;
+
+/** The line break of the text, looked for outside quoted sections of its first 1 MiB. */
+export function detectLineBreak(text: string): '\n' | '\r\n' | '\r' {
+  const end = Math.min(text.length, NEWLINE_SCAN);
+  let quoted = false;
+  for (let i = 0; i < end; i++) {
+    const c = text.charCodeAt(i);
+    if (c === 34) quoted = !quoted;
+    else if (!quoted && c === 10) return '\n';
+    else if (!quoted && c === 13) return text.charCodeAt(i + 1) === 10 ? '\r\n' : '\r';
+  }
+  return '\n';
+}
+
+/**
+ * Splits text into records of fields. A field that starts with a double quote is
+ * quoted: "" inside stands for one quote and line breaks belong to it; text after
+ * its closing quote up to the delimiter is kept. A missing closing quote takes the
+ * rest of the text. Stops after `limit` records.
+ */
+function splitRecords(
+  text: string,
+  delimiter: string,
+  newline: string,
+  limit = Infinity,
+): string[][] {
+  const rows: string[][] = [];
+  const n = text.length;
+  const d = delimiter.charCodeAt(0);
+  const nl0 = newline.charCodeAt(0);
+  const nlLong = newline.length === 2;
+  let row: string[] = [];
+  let i = 0;
+  if (n === 0) return rows;
+  for (;;) {
+    let field: string;
+    if (text.charCodeAt(i) === 34) {
+      let parts = '';
+      let from = i + 1;
+      for (;;) {
+        const q = text.indexOf('"', from);
+        if (q < 0) {
+          parts += text.slice(from);
+          i = n;
+          break;
+        }
+        parts += text.slice(from, q);
+        if (text.charCodeAt(q + 1) === 34) {
+          parts += '"';
+          from = q + 2;
+        } else {
+          i = q + 1;
+          break;
+        }
+      }
+      // Anything between the closing quote and the next delimiter or line break.
+      const rest = i;
+      while (i < n && !isEnd(text, i, d, nl0, nlLong)) i++;
+      field = rest < i ? parts + text.slice(rest, i) : parts;
+    } else {
+      const start = i;
+      while (i < n && !isEnd(text, i, d, nl0, nlLong)) i++;
+      field = text.slice(start, i);
+    }
+    row.push(field);
+    if (i >= n) {
+      rows.push(row);
+      return rows;
+    }
+    if (text.charCodeAt(i) === d) {
+      i++;
+      if (i >= n) {
+        row.push('');
+        rows.push(row);
+        return rows;
+      }
+      continue;
+    }
+    i += newline.length;
+    rows.push(row);
+    if (rows.length >= limit || i >= n) return rows;
+    row = [];
+  }
+}
+
+function isEnd(text: string, i: number, d: number, nl0: number, nlLong: boolean): boolean {
+  const c = text.charCodeAt(i);
+  if (c === d) return true;
+  if (c !== nl0) return false;
+  return !nlLong || text.charCodeAt(i + 1) === 10;
+}
+
+/** Comma, tab, "|", ";", U+001E or U+001F: the most regular field count over the first records. */
+export function detectDelimiter(text: string, newline: string): string {
+  let best: { delimiter: string; variation: number; average: number } | null = null;
+  for (const delimiter of DELIMITERS) {
+    const records = splitRecords(text, delimiter, newline, DELIMITER_SAMPLE);
+    if (records.length === 0) continue;
+    let total = 0;
+    let variation = 0;
+    for (let k = 0; k < records.length; k++) {
+      total += records[k].length;
+      if (k > 0) variation += Math.abs(records[k].length - records[k - 1].length);
+    }
+    const average = total / records.length;
+    if (average <= 1.99) continue;
+    if (
+      !best ||
+      variation < best.variation ||
+      (variation === best.variation && average > best.average)
+    ) {
+      best = { delimiter, variation, average };
+    }
+  }
+  return best ? best.delimiter : ',';
+}
 
 /** Parses CSV text: every field stays text; delimiter and line break are detected. */
 export function parseCsv(text: string): TableData {
-  void text;
-  throw new Error('not ready');
+  const trimmed = text.trim();
+  if (trimmed === '') return [];
+  const newline = detectLineBreak(trimmed);
+  return splitRecords(trimmed, detectDelimiter(trimmed, newline), newline);
 }
 
-/** Decodes bytes as UTF-8 (a byte-order mark is dropped) and parses them. */
+/** Bytes that are no text (a NUL among the first 64 KiB). */
+function looksBinary(bytes: Uint8Array): boolean {
+  const end = Math.min(bytes.length, 65536);
+  for (let i = 0; i < end; i++) if (bytes[i] === 0) return true;
+  return false;
+}
+
+/**
+ * Decodes bytes as UTF-8 (a byte-order mark is dropped) and parses them. Bytes that
+ * are not valid UTF-8 are read as Windows-1252; binary data throws.
+ */
 export function readCsvBytes(bytes: Uint8Array): TableData {
-  return parseCsv(new TextDecoder('utf-8').decode(bytes));
+  if (looksBinary(bytes)) throw new Error('not a text file');
+  let text: string;
+  try {
+    text = new TextDecoder('utf-8', { fatal: true }).decode(bytes);
+  } catch {
+    text = new TextDecoder('windows-1252').decode(bytes);
+  }
+  return parseCsv(text);
 }
 
-/** The table as CSV text: commas, CR LF between rows, quoting where needed. */
-export function csvTextOfTable(table: TableData): string {
-  void table;
-  throw new Error('not ready');
+const NEEDS_QUOTES = /[\r\n",\ufeff]|^ | $/;
+
+/** One cell as CSV: quoted when it holds CR, LF, '"', ',' or U+FEFF, or starts or ends with a space. */
+export function csvField(value: string): string {
+  return NEEDS_QUOTES.test(value) ? `"${value.replace(/"/g, '""')}"` : value;
+}
+
+/** The table as CSV text: commas, CR LF between rows, no line break after the last. */
+export function csvTextOfTable(table: readonly (readonly TableCell[])[]): string {
+  return table
+    .map((row) => {
+      const cells: string[] = new Array(row.length);
+      for (let k = 0; k < row.length; k++) cells[k] = csvField(cellText(row[k]));
+      return cells.join(',');
+    })
+    .join('\r\n');
 }

@@ -1,7 +1,9 @@
 /** One dropped or downloaded file turned into a side's table, per route. */
 import type { TableData } from '../table-engine';
 import type { AskPassword } from '../../office/open-encrypted';
-import type { SheetWorkbook } from './workbook';
+import { csvTextOfTable, parseCsv, readCsvBytes } from './csv';
+import { decodeJsonTable } from './table';
+import { readWorkbook, sheetTable, type SheetWorkbook } from './workbook';
 
 export type SheetTool = 'csv' | 'excel';
 
@@ -34,23 +36,29 @@ export async function readSideFile(
   bytes: Uint8Array,
   options: ReadSideOptions,
 ): Promise<SideFileResult> {
-  void tool;
-  void name;
-  void bytes;
-  void options;
-  throw new Error('not ready');
+  if (tool === 'csv') {
+    try {
+      return { kind: 'loaded', table: readCsvBytes(bytes), workbook: null };
+    } catch {
+      return { kind: 'failed', message: readErrorMessage(tool, name) };
+    }
+  }
+  const read = await readWorkbook(name, bytes, options.askPassword);
+  if (read.kind !== 'opened') return read;
+  try {
+    const table = sheetTable(read.workbook, 0, options.compareFormulas);
+    return { kind: 'loaded', table, workbook: read.workbook };
+  } catch {
+    return { kind: 'failed', message: readErrorMessage(tool, name) };
+  }
 }
 
 /** Share text of a table: CSV text on "csv", a JSON array of arrays on "excel". */
 export function encodeShare(tool: SheetTool, table: TableData): string {
-  void tool;
-  void table;
-  throw new Error('not ready');
+  return tool === 'csv' ? csvTextOfTable(table) : JSON.stringify(table);
 }
 
 /** A shared table back from its text (the starter table when an "excel" text is no table). */
 export function decodeShare(tool: SheetTool, text: string): TableData {
-  void tool;
-  void text;
-  throw new Error('not ready');
+  return tool === 'csv' ? parseCsv(text) : decodeJsonTable(text);
 }
