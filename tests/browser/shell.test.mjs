@@ -312,7 +312,7 @@ describe('failed code modules', () => {
     await session.page.waitForURL(harness.url + '/csv/');
     await session.page.waitForFunction(() => document.title === 'CSV — Juxtra');
     // Whether the router's retry or the shell's one reload brought it back, the tool is shown.
-    assert.equal(await heading(session.page), 'Compare CSV files');
+    assert.equal(await heading(session.page), 'Compare CSV Files Online');
   });
 
   it('shows the error page when the reloaded page fails again', async () => {

@@ -2,9 +2,11 @@ import type { PageMeta } from '$lib/shell/page-meta';
 
 export const load = (): { meta: PageMeta } => ({
   meta: {
-    headTitle: 'Compare CSV files',
-    headDescription: 'Find the differences between two CSV files.',
-    title: 'Compare CSV files',
-    subtitle: 'Find the differences between two CSV files.',
+    headTitle: 'Compare CSV Files Online',
+    headDescription:
+      'Upload two CSV files to see added, removed, and changed rows highlighted cell by cell, in a table or plain-text view.',
+    title: 'Compare CSV Files Online',
+    subtitle:
+      'Upload two CSV files to see added, removed, and changed rows highlighted cell by cell, in a table or plain-text view.',
   },
 });

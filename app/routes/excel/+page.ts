@@ -2,9 +2,11 @@ import type { PageMeta } from '$lib/shell/page-meta';
 
 export const load = (): { meta: PageMeta } => ({
   meta: {
-    headTitle: 'Compare Excel files',
-    headDescription: 'Find the differences between two workbooks.',
-    title: 'Compare Excel files',
-    subtitle: 'Find the differences between two workbooks.',
+    headTitle: 'Compare Excel Files Online',
+    headDescription:
+      'Upload two Excel workbooks to see added, removed, and changed cells highlighted row by row, in a table or plain-text view.',
+    title: 'Compare Excel Files Online',
+    subtitle:
+      'Upload two Excel workbooks to see added, removed, and changed cells highlighted row by row, in a table or plain-text view.',
   },
 });

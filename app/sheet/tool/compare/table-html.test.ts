@@ -1,0 +1,88 @@
+import { describe, expect, it } from 'vitest';
+import { rowIdOf, rowTitle, splitRowId } from './row-id';
+import { stepCyclic, stepperText } from './stepper';
+import { decorateTable } from './table-html';
+
+describe('row ids', () => {
+  it.each([
+    ['2:2', 2_000_002, 'Row 2'],
+    ['-:3', 3, 'Row 3 · added'],
+    ['5:-', 5_000_000, 'Row 5 · removed'],
+    ['0:7', 7, 'Row 7 · added'],
+    ['12:0', 12_000_000, 'Row 12 · removed'],
+  ])('%s → %d, %s', (label, id, title) => {
+    expect(rowIdOf(label)).toBe(id);
+    expect(rowTitle(id)).toBe(title);
+  });
+
+  it.each(['', '0:0', '-:-', '0:-', '...', '@:@'])('%j has no id', (label) => {
+    expect(rowIdOf(label)).toBeNull();
+  });
+
+  it('splits back into both rows', () => {
+    expect(splitRowId(123_000_456)).toEqual({ original: 123, modified: 456 });
+    expect(splitRowId(456)).toEqual({ original: null, modified: 456 });
+  });
+});
+
+describe('decorated table', () => {
+  const html =
+    '<table>\n<thead>\n<tr class="index"><td class="index">@:@</td><td></td><td>A:A</td></tr>\n' +
+    '<tr class="header"><th class="index"></th><th>@@</th><th>id</th></tr>\n</thead>\n<tbody>\n' +
+    '<tr><td class="index">1:1</td><td></td><td>1</td></tr>\n' +
+    '<tr class="modify"><td class="index">2:2</td><td>-&gt;</td><td class="modify">b→B</td></tr>\n' +
+    '<tr class="gap"><td class="index"></td><td>...</td><td>...</td></tr>\n' +
+    '<tr class="add"><td class="index">-:3</td><td>+++</td><td>4</td></tr>\n' +
+    '<tr class="remove"><td class="index">3:-</td><td>---</td><td>3</td></tr>\n' +
+    '<tr class="move"><td class="index">9:8</td><td>:</td><td>9</td></tr>\n' +
+    '<tr><td class="index">0:0</td><td></td><td>h</td></tr>\n' +
+    '</tbody>\n</table>\n';
+
+  it('marks rows with ids and lists changed rows in order by kind', () => {
+    const shown = decorateTable(html);
+    expect(shown.shownRows).toBe(5);
+    expect(shown.changed).toEqual([
+      { kind: 'REPLACED', rowId: 2_000_002 },
+      { kind: 'INSERTED', rowId: 3 },
+      { kind: 'DELETED', rowId: 3_000_000 },
+      { kind: 'REPLACED', rowId: 9_000_008 },
+    ]);
+    expect(shown.html).toContain(
+      '<tr class="modify" data-row="2000002"><td class="index"><span class="jx-mark"></span>' +
+        '<span class="jx-label">2:2</span></td>',
+    );
+    expect(shown.html).toContain('<tr data-row="1000001">');
+  });
+
+  it('leaves the head, gap rows and id-less rows alone', () => {
+    const shown = decorateTable(html);
+    expect(shown.html).toContain('<tr class="index"><td class="index">@:@</td>');
+    expect(shown.html).toContain('<tr class="gap"><td class="index"></td>');
+    expect(shown.html).toContain('<tr><td class="index">0:0</td>');
+  });
+
+  it('a table without a body has no rows', () => {
+    expect(decorateTable('<table></table>')).toEqual({
+      html: '<table></table>',
+      shownRows: 0,
+      changed: [],
+    });
+  });
+});
+
+describe('stepper', () => {
+  it.each([
+    [0, 3, 1, 1],
+    [2, 3, 1, 0],
+    [0, 3, -1, 2],
+    [0, 0, 1, 0],
+    [0, 1, -1, 0],
+  ] as const)('from %d of %d by %d → %d', (index, count, delta, next) => {
+    expect(stepCyclic(index, count, delta)).toBe(next);
+  });
+
+  it('reads "n of total" or "0 of 0"', () => {
+    expect(stepperText(0, 4)).toBe('1 of 4');
+    expect(stepperText(0, 0)).toBe('0 of 0');
+  });
+});
