@@ -50,7 +50,9 @@ export function bandPages(
   const from = scrollTop - viewHeight;
   const to = scrollTop + 2 * viewHeight;
   const pages: number[] = [];
-  for (let i = firstBelow(boxes, from); i < boxes.length && boxes[i].top < to; i++) {
+  const first = firstBelow(boxes, from);
+  // The page at the scroll position is built even before the view has a height.
+  for (let i = first; i < boxes.length && (boxes[i].top < to || i === first); i++) {
     pages.push(i + 1);
   }
   return pages;
