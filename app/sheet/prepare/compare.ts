@@ -1,13 +1,14 @@
 /** Compare and Re-render: prepared tables go to the table engine's worker. */
-import type {
-  DisplayFlags,
-  TableData,
-  TableReply,
-  TableRequest,
-  SUPERSEDED,
+import {
+  isTableError,
+  type DisplayFlags,
+  type SUPERSEDED,
+  type TableData,
+  type TableReply,
+  type TableRequest,
 } from '../table-engine';
-import type { PrepareOptions } from './prepare';
-import type { RowMaps } from './row-labels';
+import { prepareSides, type PrepareOptions } from './prepare';
+import { relabelResult, type RowMaps } from './row-labels';
 
 /** The display options of the options menu. */
 export interface DisplayOptions {
@@ -42,11 +43,20 @@ export function buildDiffRequest(
   flags: DisplayFlags,
   options: PrepareOptions,
 ): DiffRequestBuild {
-  void original;
-  void modified;
-  void flags;
-  void options;
-  throw new Error('not ready');
+  const sides = prepareSides(original, modified, options);
+  const rowMaps =
+    sides.original.rowMap && sides.modified.rowMap
+      ? { original: sides.original.rowMap, modified: sides.modified.rowMap }
+      : null;
+  return {
+    request: {
+      type: 'diff',
+      original: sides.original.table,
+      modified: sides.modified.table,
+      flags,
+    },
+    rowMaps,
+  };
 }
 
 /** Anything that answers table requests (the table engine's TableDiffClient). */
@@ -54,9 +64,15 @@ export interface TableRequester {
   request(request: TableRequest): Promise<TableReply | typeof SUPERSEDED>;
 }
 
+function relabel(reply: TableReply | typeof SUPERSEDED, maps: RowMaps | null) {
+  if (typeof reply === 'symbol' || isTableError(reply)) return reply;
+  return relabelResult(reply, maps);
+}
+
 /**
  * Keeps the row maps of the last Compare so that Re-render labels rows the same way.
- * Replies are relabelled; errors and SUPERSEDED pass through unchanged.
+ * Replies are relabelled; errors and SUPERSEDED pass through unchanged. A failure
+ * while preparing rejects the Compare.
  */
 export class SheetComparer {
   private rowMaps: RowMaps | null = null;
@@ -69,16 +85,14 @@ export class SheetComparer {
     flags: DisplayFlags,
     options: PrepareOptions,
   ): Promise<TableReply | typeof SUPERSEDED> {
-    void this.client;
-    void original;
-    void modified;
-    void flags;
-    void options;
-    throw new Error('not ready');
+    const built = buildDiffRequest(original, modified, flags, options);
+    this.rowMaps = built.rowMaps;
+    const maps = built.rowMaps;
+    return relabel(await this.client.request(built.request), maps);
   }
 
   async render(flags: DisplayFlags): Promise<TableReply | typeof SUPERSEDED> {
-    void flags;
-    throw new Error('not ready');
+    const maps = this.rowMaps;
+    return relabel(await this.client.request({ type: 'render', flags }), maps);
   }
 }

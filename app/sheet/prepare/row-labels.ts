@@ -5,8 +5,29 @@ export interface RowMaps {
   modified: number[];
 }
 
+const LABEL = /^(\d+|-):(\d+|-)$/;
+const HTML_LABEL = /(<t[dh] class="index">)(\d+|-):(\d+|-)(<\/t[dh]>)/g;
+
+function mapped(map: number[], part: string): string {
+  if (part === '-') return part;
+  const i = Number(part);
+  return String(i < map.length ? map[i] : i);
+}
+
 /** Rewrites the "l:r" index labels (HTML index cells and output column 0) through the row maps. */
 export function relabelResult(result: TableResult, maps: RowMaps | null): TableResult {
-  void maps;
-  return result;
+  if (!maps) return result;
+  const html = result.html.replace(
+    HTML_LABEL,
+    (_all, open: string, l: string, r: string, close: string) =>
+      `${open}${mapped(maps.original, l)}:${mapped(maps.modified, r)}${close}`,
+  );
+  const output = result.output.map((row) => {
+    const m = row.length > 0 ? LABEL.exec(row[0]) : null;
+    if (!m) return row;
+    const copy = row.slice();
+    copy[0] = `${mapped(maps.original, m[1])}:${mapped(maps.modified, m[2])}`;
+    return copy;
+  });
+  return { ...result, html, output };
 }
