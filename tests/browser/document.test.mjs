@@ -138,36 +138,25 @@ describe('document tool', () => {
       file('b.pdf', await makePdf(withNote(2024))),
     );
     await compare(page);
-    assert.equal(
-      await page
-        .locator('.jx-status-bar .jx-stepper, .jx-status-bar')
-        .first()
-        .textContent()
-        .then((t) => /1 of 1/.test(t)),
-      true,
-    );
-    await page.getByRole('button', { name: 'Comparison options' }).click();
+    assert.match(await page.locator('.jx-status-bar').textContent(), /1 of 1/);
+    const options = page.getByRole('button', { name: 'Comparison options' });
+    await options.click();
     await page.getByLabel('Ignore footnotes').check();
     await page.locator('.jx-document-tool[data-runs="2"]').waitFor({ timeout: 30000 });
     await toast(page).getByText('The two documents have the same text.').waitFor();
     assert.equal(await stage(page), 'compare');
-    // Back in preview the option only takes effect at the next comparison.
-    await page
-      .getByLabel('Ignore footnotes')
-      .uncheck()
-      .catch(async () => {
-        await page.getByRole('button', { name: 'Comparison options' }).click();
-        await page.getByLabel('Ignore footnotes').uncheck();
-      });
-    await page.locator('.jx-document-tool[data-runs="3"]').waitFor({ timeout: 30000 });
     await page.keyboard.press('Escape');
+    // In preview a change of option waits for the next comparison.
     await page.getByRole('button', { name: 'Edit', exact: true }).click();
     assert.equal(await stage(page), 'preview');
-    await page.getByRole('button', { name: 'Comparison options' }).click();
-    await page.getByLabel('Ignore footnotes').check();
+    if (!(await page.getByLabel('Ignore footnotes').isVisible())) await options.click();
+    await page.getByLabel('Ignore footnotes').uncheck();
     await page.waitForTimeout(300);
     assert.equal(await stage(page), 'preview');
-    assert.equal(await page.locator('.jx-document-tool').getAttribute('data-runs'), '3');
+    assert.equal(await page.locator('.jx-document-tool').getAttribute('data-runs'), '2');
+    await page.keyboard.press('Escape');
+    await compare(page);
+    assert.match(await page.locator('.jx-status-bar').textContent(), /1 of 1/);
   });
 
   it('finds a spaced-out phrase across two words in both documents', async () => {
