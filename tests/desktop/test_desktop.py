@@ -515,6 +515,109 @@ class HostWindow(unittest.TestCase):
         self.go_home()
 
 
+    @staticmethod
+    def document_docx(paragraphs, footer=None):
+        """A .docx of body paragraphs; `footer` (raw run XML) adds a footer part to the section."""
+        head = '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>'
+        w = 'xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"'
+        r = 'xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"'
+        rels = "http://schemas.openxmlformats.org/package/2006/relationships"
+        office = "http://schemas.openxmlformats.org/officeDocument/2006/relationships"
+        main = "application/vnd.openxmlformats-officedocument.wordprocessingml"
+        body = "".join(f"<w:p><w:r><w:t xml:space=\"preserve\">{p}</w:t></w:r></w:p>" for p in paragraphs)
+        section = '<w:sectPr><w:footerReference w:type="default" r:id="rIdF"/></w:sectPr>' if footer else ""
+        buf = io.BytesIO()
+        with zipfile.ZipFile(buf, "w") as z:
+            z.writestr("[Content_Types].xml", head +
+                       '<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
+                       '<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>'
+                       '<Default Extension="xml" ContentType="application/xml"/>'
+                       f'<Override PartName="/word/document.xml" ContentType="{main}.document.main+xml"/>'
+                       + (f'<Override PartName="/word/footer1.xml" ContentType="{main}.footer+xml"/>' if footer else "")
+                       + "</Types>")
+            z.writestr("_rels/.rels", head + f'<Relationships xmlns="{rels}">'
+                       f'<Relationship Id="rId1" Type="{office}/officeDocument" Target="word/document.xml"/>'
+                       "</Relationships>")
+            z.writestr("word/_rels/document.xml.rels", head + f'<Relationships xmlns="{rels}">'
+                       + (f'<Relationship Id="rIdF" Type="{office}/footer" Target="footer1.xml"/>' if footer else "")
+                       + "</Relationships>")
+            z.writestr("word/document.xml", head + f"<w:document {w} {r}><w:body>{body}{section}</w:body></w:document>")
+            if footer:
+                z.writestr("word/footer1.xml", head + f"<w:ftr {w}><w:p>{footer}</w:p></w:ftr>")
+        return buf.getvalue()
+
+    def open_document_tool(self):
+        d = self.driver
+        self.go_home()
+        d.wait_for("return document.documentElement.hasAttribute('data-jx-ready')")
+        d.navigate("app://localhost/pdf/")
+        d.wait_for("return !!document.querySelector('.jx-document-tool [data-side=\"modified\"] input[type=file]')",
+                   timeout=30)
+
+    def give_file(self, side, name, data, mime):
+        """Hands a file to a side's drop zone the way the file chooser does."""
+        self.driver.run(
+            "const raw = atob(arguments[2]); const bytes = new Uint8Array(raw.length);"
+            "for (let i = 0; i < raw.length; i++) bytes[i] = raw.charCodeAt(i);"
+            "const t = new DataTransfer(); t.items.add(new File([bytes], arguments[1], {type: arguments[3]}));"
+            "const input = document.querySelector(`[data-side=\"${arguments[0]}\"] input[type=file]`);"
+            "input.files = t.files; input.dispatchEvent(new Event('change', {bubbles: true}));",
+            side, name, base64.b64encode(data).decode(), mime)
+
+    def test_document_tool_compares_a_converted_docx_with_its_pdf(self):
+        d = self.driver
+        docx_type = "application/vnd.openxmlformats-officedocument.wordprocessingml.document"
+        docx = self.document_docx(["Service agreement between the parties.",
+                                   "Total amount: 1,200 EUR per month.",
+                                   "Either party may end this agreement with notice."])
+        work = tempfile.mkdtemp(dir=self.tmp.name)
+        source = os.path.join(work, "agreement.docx")
+        with open(source, "wb") as f:
+            f.write(docx)
+        subprocess.run(["soffice", f"-env:UserInstallation=file://{work}/profile", "--headless",
+                        "--convert-to", "pdf", "--outdir", work, source],
+                       check=True, capture_output=True, timeout=180)
+        pdf = read(os.path.join(work, "agreement.pdf"))
+        self.open_document_tool()
+        self.give_file("original", "agreement.docx", docx, docx_type)
+        # Converted by the host with LibreOffice: the pane shows the PDF's name and its pages.
+        label = d.wait_for(
+            "const t = document.querySelector('[data-side=\"original\"]')?.textContent ?? '';"
+            "return /agreement\\.pdf/.test(t) && /1 page/.test(t) ? t : null;", timeout=180)
+        self.assertIn("drop another to replace it", label)
+        self.give_file("modified", "agreement-print.pdf", pdf, "application/pdf")
+        d.wait_for("return document.querySelector('.jx-document-tool')?.dataset.stage === 'preview'", timeout=60)
+        self.assertTrue(d.run("const b = [...document.querySelectorAll('button')]"
+                              ".find((e) => e.textContent.trim() === 'Compare' && !e.disabled);"
+                              "if (b) b.click(); return !!b;"))
+        d.wait_for("return document.querySelector('.jx-document-tool')?.dataset.stage === 'compare'", timeout=60)
+        toast = d.wait_for("return document.querySelector('.jx-toast-text')?.textContent || null", timeout=30)
+        self.assertEqual(toast, "The two documents have the same text.")
+        self.assertTrue(d.wait_for("return !!document.querySelector('.jx-pdf-page[data-drawn=\"true\"]')",
+                                   timeout=30))
+        d.screenshot(os.path.join(SHOTS, "juxtra-desktop-document.png"))
+        self.go_home()
+
+    def test_document_tool_warns_of_tracked_changes_only_in_a_footer(self):
+        d = self.driver
+        docx_type = "application/vnd.openxmlformats-officedocument.wordprocessingml.document"
+        footer = ('<w:r><w:t xml:space="preserve">Page footer </w:t></w:r>'
+                  '<w:ins w:id="1" w:author="Reviewer" w:date="2026-01-05T10:00:00Z">'
+                  "<w:r><w:t>draft</w:t></w:r></w:ins>")
+        docx = self.document_docx(["Clean body text without any revisions."], footer=footer)
+        self.open_document_tool()
+        self.give_file("original", "footer-edit.docx", docx, docx_type)
+        warning = d.wait_for(
+            "const t = document.querySelector('.jx-toast-text')?.textContent ?? '';"
+            "return /tracked changes/.test(t) ? t : null;", timeout=180)
+        self.assertEqual(
+            warning,
+            "footer-edit.docx has unresolved tracked changes, so deleted and inserted text may both be "
+            "compared. Accept or reject them in Word first.")
+        d.wait_for("return /footer-edit\\.pdf/.test(document.querySelector('[data-side=\"original\"]')"
+                   "?.textContent ?? '')", timeout=60)
+        self.go_home()
+
 def process_gone(pid):
     try:
         with open(f"/proc/{pid}/stat") as f:
