@@ -1,0 +1,171 @@
+// The binary reply form the view decodes, read back here the way the view
+// reads it: summary, row widths, UTF-16 cell lengths, one text cut by them.
+#include "binary_codec.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "table_worker.h"
+
+namespace jx::sheet {
+namespace {
+
+using nlohmann::json;
+
+// UTF-8 (valid, as the codec writes it) to UTF-16 code units.
+std::u16string utf16(std::string_view s) {
+  std::u16string out;
+  for (std::size_t i = 0; i < s.size();) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    const int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+    char32_t c = n == 1 ? b : n == 2 ? b & 0x1F : n == 3 ? b & 0x0F : b & 0x07;
+    for (int k = 1; k < n; ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    i += n;
+    if (c >= 0x10000) {
+      c -= 0x10000;
+      out += static_cast<char16_t>(0xD800 + (c >> 10));
+      out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+    } else {
+      out += static_cast<char16_t>(c);
+    }
+  }
+  return out;
+}
+
+struct Decoded {
+  bool ok = false;
+  std::string error;
+  std::vector<std::int32_t> summary;
+  std::vector<std::vector<std::u16string>> rows;
+};
+
+Decoded decode(const std::string& bytes) {
+  std::size_t p = 1;
+  auto u32 = [&] {
+    EXPECT_LE(p + 4, bytes.size());
+    std::uint32_t v = 0;
+    std::memcpy(&v, bytes.data() + p, 4);  // little-endian host
+    p += 4;
+    return v;
+  };
+  Decoded d;
+  if (bytes.at(0) == 0) {
+    const std::uint32_t n = u32();
+    d.error = bytes.substr(p, n);
+    EXPECT_EQ(p + n, bytes.size());
+    return d;
+  }
+  d.ok = true;
+  for (int i = 0; i < 13; ++i) d.summary.push_back(static_cast<std::int32_t>(u32()));
+  std::vector<std::uint32_t> widths(u32());
+  std::size_t cells = 0;
+  for (auto& w : widths) cells += w = u32();
+  std::vector<std::uint32_t> lengths(cells);
+  for (auto& n : lengths) n = u32();
+  const std::uint32_t textBytes = u32();
+  EXPECT_EQ(p + textBytes, bytes.size());
+  const std::u16string all = utf16(std::string_view(bytes).substr(p, textBytes));
+  std::size_t at = 0, cell = 0;
+  for (std::uint32_t w : widths) {
+    auto& row = d.rows.emplace_back();
+    for (std::uint32_t k = 0; k < w; ++k) {
+      row.push_back(all.substr(at, lengths[cell]));
+      at += lengths[cell++];
+    }
+  }
+  EXPECT_EQ(at, all.size());
+  return d;
+}
+
+std::vector<std::int32_t> summaryOf(const json& s) {
+  std::vector<std::int32_t> out;
+  for (const char* name :
+       {"row_inserts", "row_deletes", "row_updates", "row_reorders", "col_inserts", "col_deletes",
+        "col_updates", "col_renames", "col_reorders", "row_count_initial", "row_count_final",
+        "col_count_initial", "col_count_final"}) {
+    out.push_back(s.at(name).get<std::int32_t>());
+  }
+  return out;
+}
+
+TEST(BinaryReply, SaysWhatTheJsonReplySaysForEverySharedCase) {
+  std::ifstream in(JX_SHEET_CASES);
+  for (const json& c : json::parse(in)["cases"]) {
+    SCOPED_TRACE(c["name"].get<std::string>());
+    TableWorker jsonWorker, binaryWorker;
+    for (const json& step : c["steps"]) {
+      const std::string request = step["request"].dump();
+      const json expected = json::parse(jsonWorker.handleJson(request));
+      auto bytes = std::make_unique<char[]>(request.size());
+      std::memcpy(bytes.get(), request.data(), request.size());
+      std::string html;
+      const Decoded got =
+          decode(binaryWorker.consumeJsonBinaryReply(std::move(bytes), request.size(), html));
+      if (expected.contains("t")) {
+        EXPECT_FALSE(got.ok);
+        EXPECT_EQ(got.error, expected["d"].get<std::string>());
+        EXPECT_EQ(html, "");
+        continue;
+      }
+      ASSERT_TRUE(got.ok);
+      EXPECT_EQ(got.summary, summaryOf(expected["summary"]));
+      EXPECT_EQ(html, expected["html"].get<std::string>());
+      ASSERT_EQ(got.rows.size(), expected["output"].size());
+      for (std::size_t r = 0; r < got.rows.size(); ++r) {
+        const json& row = expected["output"][r];
+        ASSERT_EQ(got.rows[r].size(), row.size()) << "row " << r;
+        for (std::size_t k = 0; k < row.size(); ++k) {
+          EXPECT_TRUE(got.rows[r][k] == utf16(row[k].get<std::string>())) << r << "," << k;
+        }
+      }
+    }
+  }
+}
+
+TEST(BinaryReply, CellLengthsCountUtf16UnitsAndLoneSurrogatesBecomeOneReplacement) {
+  struct Case {
+    const char* cell;      // as written in the request's JSON
+    std::u16string shown;  // as the view gets it
+  };
+  const std::vector<Case> cases = {
+      {"plain", u"plain"},
+      {"caf\\u00e9", u"caf\u00e9"},
+      {"\\u2192x", u"\u2192x"},
+      {"\\ud83d\\ude00!", u"\U0001F600!"},
+      {"a\\ud800b", u"a\uFFFDb"},
+      {"\\udc00", u"\uFFFD"},
+      {"x\\u0000y", std::u16string(u"x\0y", 3)},
+  };
+  for (const Case& c : cases) {
+    const std::string cell = std::string("\"") + c.cell + "\"";
+    const std::string request = "{\"type\":\"diff\",\"original\":[[\"k\"],[" + cell +
+                                "]],\"modified\":[[\"k\"],[" + cell +
+                                "],[\"z\"]],\"flags\":{\"show_unchanged\":true}}";
+    auto bytes = std::make_unique<char[]>(request.size());
+    std::memcpy(bytes.get(), request.data(), request.size());
+    TableWorker worker;
+    std::string html;
+    const Decoded got =
+        decode(worker.consumeJsonBinaryReply(std::move(bytes), request.size(), html));
+    ASSERT_TRUE(got.ok) << c.cell;
+    ASSERT_GE(got.rows.size(), 2u);
+    // The unchanged row with the cell, then the inserted row after it.
+    EXPECT_TRUE(got.rows[got.rows.size() - 2].back() == c.shown) << c.cell;
+    const std::vector<std::u16string> inserted = {u"-:2", u"+++", u"z"};
+    EXPECT_TRUE(got.rows.back() == inserted) << c.cell;
+  }
+}
+
+TEST(BinaryReply, ErrorsCarryTheirMessage) {
+  TableReply reply;
+  reply.error = "original and modified must be arrays";
+  const Decoded got = decode(binaryReply(reply));
+  EXPECT_FALSE(got.ok);
+  EXPECT_EQ(got.error, reply.error);
+}
+
+}  // namespace
+}  // namespace jx::sheet
