@@ -12,8 +12,12 @@ function packageRoot() {
   return dirname(require.resolve('pdfjs-dist/package.json'));
 }
 
-/** Every file to publish, as [path under BASE, absolute source]. */
+/**
+ * Every file to publish, as [path under BASE, absolute source].
+ * @returns {[string, string][]}
+ */
 export function pdfjsAssetFiles(root = packageRoot()) {
+  /** @type {[string, string][]} */
   const files = [];
   for (const folder of FOLDERS) {
     for (const name of readdirSync(join(root, folder))) {
@@ -24,6 +28,7 @@ export function pdfjsAssetFiles(root = packageRoot()) {
   return files;
 }
 
+/** @returns {import('vite').Plugin} */
 export function pdfjsAssets() {
   let ssr = false;
   return {

@@ -2,17 +2,18 @@
 export const PDFJS_ASSET_BASE = '/pdfjs/';
 export const PDFJS_ASSET_FOLDERS = ['cmaps', 'standard_fonts', 'wasm', 'iccs'] as const;
 
-export function assetUrls(origin: string): {
+/** Folder addresses on the page's own origin; `base` is any address of the page. */
+export function assetUrls(base: string): {
   cMapUrl: string;
   standardFontDataUrl: string;
   wasmUrl: string;
   iccUrl: string;
 } {
-  const base = new URL(PDFJS_ASSET_BASE, origin).href;
+  const root = new URL(PDFJS_ASSET_BASE, base).href;
   return {
-    cMapUrl: `${base}cmaps/`,
-    standardFontDataUrl: `${base}standard_fonts/`,
-    wasmUrl: `${base}wasm/`,
-    iccUrl: `${base}iccs/`,
+    cMapUrl: `${root}cmaps/`,
+    standardFontDataUrl: `${root}standard_fonts/`,
+    wasmUrl: `${root}wasm/`,
+    iccUrl: `${root}iccs/`,
   };
 }

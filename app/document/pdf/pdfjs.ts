@@ -23,7 +23,7 @@ export function getPdfjs(): Promise<Pdfjs> {
 /** Options for `getDocument`: our own resource folders, no eval, extra font data kept. */
 export function documentParams(
   data: Uint8Array,
-  origin: string = globalThis.location?.origin ?? 'http://localhost',
+  base: string = globalThis.location?.href ?? 'http://localhost/',
 ): {
   data: Uint8Array;
   cMapUrl: string;
@@ -37,7 +37,7 @@ export function documentParams(
 } {
   return {
     data,
-    ...assetUrls(origin),
+    ...assetUrls(base),
     cMapPacked: true,
     isEvalSupported: false,
     fontExtraProperties: true,
