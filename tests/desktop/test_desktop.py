@@ -514,6 +514,63 @@ class HostWindow(unittest.TestCase):
         d.wait_for("return /Saved to/.test(document.querySelector('.jx-toast-region')?.textContent ?? '')")
         self.go_home()
 
+    def test_csv_tool_compares_two_files_and_saves_the_xlsx_export_in_the_chosen_folder(self):
+        d = self.driver
+        self.go_home()
+        d.navigate("app://localhost/csv/")
+        d.wait_for("return !!document.querySelector('.jx-sheet-tool [data-side=\"modified\"] input[type=file]')")
+        # Hand both files to the drop zones' file inputs, as a chosen file arrives.
+        files = {"original": ("prices_old.csv", "sku,name,price\nA1,Bolt,0.10\nA2,Nut,0.05\nA3,Gear,4.00\n"),
+                 "modified": ("prices_new.csv", "sku,name,price\nA1,Bolt,0.12\nA2,Nut,0.05\nA4,Cam,2.50\n")}
+        for side, (name, text) in files.items():
+            d.run("const input = document.querySelector(`[data-side=\"${arguments[0]}\"] input[type=file]`);"
+                  "const t = new DataTransfer(); t.items.add(new File([arguments[2]], arguments[1], {type: 'text/csv'}));"
+                  "input.files = t.files; input.dispatchEvent(new Event('change', {bubbles: true}));",
+                  side, name, text)
+        d.wait_for("return [...document.querySelectorAll('.jx-drop-zone')].map((z) => z.textContent).join('|')"
+                   ".includes('prices_new.csv')")
+        press = ("const b = [...document.querySelectorAll('button')]"
+                 ".find((e) => e.textContent.trim() === arguments[0] && !e.disabled);"
+                 "if (b) b.click(); return !!b;")
+        self.assertTrue(d.wait_for(press.replace("arguments[0]", "'Compare'")))
+        changed = d.wait_for(
+            "const c = document.querySelector('[data-testid=\"diff-table\"] td.modify');"
+            "return c ? c.textContent : null;", timeout=60)
+        self.assertEqual(changed, "0.10→0.12")
+        status = d.run("return document.querySelector('.jx-status-bar').textContent.replace(/\\s+/g, ' ')")
+        self.assertRegex(status, r"−1 removed")
+        self.assertRegex(status, r"\+1 added")
+
+        folder = os.path.join(self.tmp.name, "exports")
+        os.makedirs(folder, exist_ok=True)
+        target = os.path.join(folder, "comparison.xlsx")
+        before = visible_windows()
+        self.assertTrue(d.run(press, "Export"))
+        self.assertTrue(d.run(
+            "const i = [...document.querySelectorAll('[role=menuitem]')]"
+            ".find((e) => e.textContent.trim() === 'Excel (.xlsx)'); if (i) i.click(); return !!i;"))
+        dialog = wait_new_window(before)
+        time.sleep(0.5)
+        xdotool("windowfocus", "--sync", dialog)
+        # The name field takes a whole path: the file goes into the chosen folder.
+        xdotool("key", "--window", dialog, "ctrl+a")
+        xdotool("type", "--delay", "15", target)
+        time.sleep(0.3)
+        xdotool("key", "--window", dialog, "Return")
+        deadline = time.time() + 20
+        while not os.path.exists(target) and time.time() < deadline:
+            time.sleep(0.1)
+        time.sleep(0.5)
+        self.assertFalse(os.path.exists(os.path.join(self.home, "comparison.xlsx")))
+        with zipfile.ZipFile(target) as z:
+            sheet = z.read("xl/worksheets/sheet1.xml").decode()
+            strings = z.read("xl/sharedStrings.xml").decode() if "xl/sharedStrings.xml" in z.namelist() else ""
+            book = z.read("xl/workbook.xml").decode()
+        self.assertIn('name="Comparison"', book)
+        self.assertIn("0.10→0.12", sheet + strings)
+        d.wait_for("return /Saved to/.test(document.querySelector('.jx-toast-region')?.textContent ?? '')")
+        self.go_home()
+
 
     @staticmethod
     def document_docx(paragraphs, footer=None):
@@ -617,6 +674,7 @@ class HostWindow(unittest.TestCase):
         d.wait_for("return /footer-edit\\.pdf/.test(document.querySelector('[data-side=\"original\"]')"
                    "?.textContent ?? '')", timeout=60)
         self.go_home()
+
 
 def process_gone(pid):
     try:

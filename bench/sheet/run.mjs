@@ -1,0 +1,125 @@
+// Sheet tool in Chromium: two tables of 100,000 rows × 20 columns (~1 % of rows changed), from
+// handing both files to the page to the coloured table on screen, as CSV on "/csv/" and as .xlsx
+// on "/excel/". Records the longest interface-thread task ('longtask') while the worker aligns
+// and the page's peak memory (resident size of Chromium's renderer processes, sampled every 50 ms).
+// Usage (from the repository root, after "npm run build"): node bench/sheet/run.mjs [rounds]
+import { execFileSync } from 'node:child_process';
+import { existsSync } from 'node:fs';
+import { join, resolve } from 'node:path';
+import { openPage, startHarness } from '../../tests/browser/harness.mjs';
+import { makeTables } from './make-tables.mjs';
+
+const rounds = Number(process.argv[2] ?? 3);
+const folder = resolve('bench/results/sheet');
+const files = existsSync(join(folder, 'table_b.xlsx'))
+  ? {
+      csv: [join(folder, 'table_a.csv'), join(folder, 'table_b.csv')],
+      xlsx: [join(folder, 'table_a.xlsx'), join(folder, 'table_b.xlsx')],
+    }
+  : await makeTables(folder);
+
+function watchLongTasks() {
+  window.__longTasks = [];
+  new PerformanceObserver((list) => {
+    for (const e of list.getEntries())
+      window.__longTasks.push({ start: e.startTime, duration: e.duration });
+  }).observe({ type: 'longtask', buffered: true });
+}
+
+/** Resident kilobytes of all Chromium renderer processes (the page and its workers). */
+function rendererKb() {
+  const out = execFileSync('ps', ['-eo', 'rss=,args='], { encoding: 'utf8' });
+  return out
+    .split('\n')
+    .filter((line) => line.includes('--type=renderer'))
+    .reduce((sum, line) => sum + Number(line.trim().split(/\s+/)[0]), 0);
+}
+
+function sampler() {
+  let peak = 0;
+  const timer = setInterval(() => (peak = Math.max(peak, rendererKb())), 50);
+  return () => {
+    clearInterval(timer);
+    return Math.max(peak, rendererKb());
+  };
+}
+
+/** Resolves once the page shows the table after two painted frames. */
+function tableShown() {
+  return new Promise((done) => {
+    const check = () => {
+      const root = document.querySelector('.jx-sheet-tool');
+      const table = document.querySelector('[data-testid="diff-table"] tr[data-row]');
+      if (root?.dataset.stage === 'view' && root.dataset.busy === 'false' && table) {
+        requestAnimationFrame(() => requestAnimationFrame(() => done(performance.now())));
+      } else requestAnimationFrame(check);
+    };
+    check();
+  });
+}
+
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+const within = (tasks, from, to) => tasks.filter((t) => t.start >= from && t.start <= to);
+const longest = (tasks) => Math.max(0, ...tasks.map((t) => t.duration));
+
+async function run(harness, path, pair) {
+  const session = await openPage(harness);
+  await session.context.addInitScript(watchLongTasks);
+  await session.load(path);
+  const { page } = session;
+  const names = pair.map((f) => f.slice(f.lastIndexOf('/') + 1));
+  const stop = sampler();
+  const t0 = await page.evaluate(() => performance.now());
+  await page.locator('[data-side="original"] input[type=file]').setInputFiles(pair[0]);
+  await page.locator('[data-side="modified"] input[type=file]').setInputFiles(pair[1]);
+  for (const [i, side] of ['original', 'modified'].entries()) {
+    await page
+      .locator(`[data-side="${side}"] .jx-drop-zone`, { hasText: names[i] })
+      .waitFor({ timeout: 120000 });
+  }
+  await page.getByRole('button', { name: 'Compare', exact: true }).waitFor();
+  const t1 = await page.evaluate(() => performance.now());
+  const shown = page.evaluate(tableShown);
+  await page.getByRole('button', { name: 'Compare', exact: true }).click();
+  const t2 = await shown;
+  const peakKb = stop();
+  const tasks = await page.evaluate(() => window.__longTasks);
+  const result = {
+    total: t2 - t0,
+    load: t1 - t0,
+    compare: t2 - t1,
+    longLoad: longest(within(tasks, t0, t1)),
+    longCompare: longest(within(tasks, t1, t2)),
+    rows: await page.locator('tr[data-row]').count(),
+    status: (await page.locator('.jx-status-bar .jx-summary').textContent()).replace(/\s+/g, ' '),
+    peakMb: peakKb / 1024,
+  };
+  await session.context.close();
+  return result;
+}
+
+const harness = await startHarness();
+const results = { csv: [], xlsx: [] };
+try {
+  for (let round = 0; round < rounds; round++) {
+    results.csv.push(await run(harness, '/csv/', files.csv));
+    results.xlsx.push(await run(harness, '/excel/', files.xlsx));
+  }
+} finally {
+  await harness.close();
+}
+
+const ms = (x) => `${x.toFixed(0)} ms`;
+for (const [kind, list] of Object.entries(results)) {
+  const pick = (key) => list.map((r) => r[key]);
+  console.log(`${kind}: files handed over → coloured table: median ${ms(median(pick('total')))}`);
+  console.log(`  runs: ${pick('total').map(ms).join(', ')}`);
+  console.log(
+    `  reading both files (median): ${ms(median(pick('load')))}; Compare → table: ${ms(median(pick('compare')))}`,
+  );
+  console.log(
+    `  longest interface task while reading: ${ms(Math.max(...pick('longLoad')))}; while the worker aligns: ${ms(Math.max(...pick('longCompare')))}`,
+  );
+  console.log(`  peak renderer memory: ${Math.max(...pick('peakMb')).toFixed(0)} MB`);
+  console.log(`  rows shown: ${list[0].rows}; status: ${list[0].status}`);
+}
