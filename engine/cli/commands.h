@@ -7,4 +7,5 @@ namespace jx::cli {
 int runWord(int argc, char** argv);
 int runTable(int argc, char** argv);
 int runPixel(int argc, char** argv);
+int runDocument(int argc, char** argv);
 }  // namespace jx::cli

@@ -11,7 +11,8 @@ void usage() {
   std::fputs(
       "usage: juxtra-engine word < {\"a\": [...], \"b\": [...]}\n"
       "       juxtra-engine table < diff-request.json\n"
-      "       juxtra-engine pixel ORIGINAL MODIFIED [--options JSON] [--out DIFF.png]\n",
+      "       juxtra-engine pixel ORIGINAL MODIFIED [--options JSON] [--out DIFF.png]\n"
+      "       juxtra-engine document [REQUEST.json] (or the request on standard input)\n",
       stderr);
 }
 
@@ -27,6 +28,7 @@ int dispatch(const char* cmd, int argc, char** argv) {
   if (std::strcmp(cmd, "word") == 0) return jx::cli::runWord(argc, argv);
   if (std::strcmp(cmd, "table") == 0) return jx::cli::runTable(argc, argv);
   if (std::strcmp(cmd, "pixel") == 0) return jx::cli::runPixel(argc, argv);
+  if (std::strcmp(cmd, "document") == 0) return jx::cli::runDocument(argc, argv);
   std::fprintf(stderr, "juxtra-engine: unknown command '%s'\n", cmd);
   usage();
   return 2;

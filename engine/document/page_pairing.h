@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "records.h"
+
+namespace jx::document {
+
+// Pairs the pages of the two documents by the equal words they share; every
+// page of both documents appears once, unpaired pages against 0.
+std::vector<PagePair> pairPages(std::span<const WordToken> original,
+                                std::span<const WordToken> modified, std::span<const Hunk> hunks,
+                                int32_t originalPages, int32_t modifiedPages);
+
+// The modified page paired with original page `page` (or the reverse with
+// `fromOriginal` false); 0 when unpaired.
+int32_t pairedPage(std::span<const PagePair> pairs, int32_t page, bool fromOriginal);
+
+}  // namespace jx::document
