@@ -1,5 +1,8 @@
 import type { TableResult } from '../table-engine';
-import type { HtmlExportContext } from './html-export';
+import { exportCsv } from './csv-export';
+import { exportHtml, type HtmlExportContext } from './html-export';
+import { exportOds } from './ods-export';
+import { exportXlsx } from './xlsx-export';
 
 export type SheetExportFormat = 'csv' | 'xlsx' | 'ods' | 'html';
 
@@ -20,8 +23,14 @@ export async function exportSheet(
   result: TableResult,
   context: HtmlExportContext = {},
 ): Promise<ExportFile> {
-  void format;
-  void result;
-  void context;
-  throw new Error('not ready');
+  switch (format) {
+    case 'csv':
+      return exportCsv(result);
+    case 'xlsx':
+      return exportXlsx(result);
+    case 'ods':
+      return exportOds(result);
+    case 'html':
+      return exportHtml(result, context);
+  }
 }

@@ -4,6 +4,7 @@ import {
   loadTableEngine,
   SUPERSEDED,
   TableSession,
+  type TableReply,
   type TableRequest,
   type TableResult,
 } from '../table-engine';
@@ -124,7 +125,7 @@ describe('SheetComparer', () => {
   });
 
   test('errors and superseded replies pass through', async () => {
-    const replies = [{ t: 'e', d: 'boom' } as const, SUPERSEDED];
+    const replies: (TableReply | typeof SUPERSEDED)[] = [{ t: 'e', d: 'boom' }, SUPERSEDED];
     const comparer = new SheetComparer({ request: async () => replies.shift()! });
     const sorted = options({ sortColumn: 0 });
     expect(await comparer.compare([['a']], [['a']], flags, sorted)).toEqual({ t: 'e', d: 'boom' });
