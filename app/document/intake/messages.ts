@@ -17,5 +17,5 @@ export const openFailedText = (name: string, detail?: string): string =>
     ? `${name} could not be opened as a PDF — ${detail}.`
     : `${name} could not be opened as a PDF.`;
 export const unreadableText = (name: string): string => `${name} could not be read.`;
-export const RENDER_FAILED = 'Could not render this page.';
+export { RENDER_FAILED } from '../pdf/render-page';
 export const TRACKED_CHANGES_MS = 12000;

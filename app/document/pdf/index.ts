@@ -2,3 +2,4 @@
 export { getPdfjs, documentParams, type Pdfjs } from './pdfjs';
 export { addStreamIteration } from './stream-iterator';
 export { PDFJS_ASSET_BASE, PDFJS_ASSET_FOLDERS } from './assets';
+export { renderPage, RENDER_FAILED, type PageRender } from './render-page';
