@@ -41,10 +41,10 @@ export function pdfjsAssets() {
       server.middlewares.use((req, res, next) => {
         const path = (req.url ?? '').split('?')[0];
         if (!path.startsWith(BASE)) return next();
-        const relative = normalize(decodeURIComponent(path.slice(BASE.length)));
-        const folder = relative.split(sep)[0];
-        if (!FOLDERS.includes(folder) || relative.includes('..')) return next();
         try {
+          const relative = normalize(decodeURIComponent(path.slice(BASE.length)));
+          const folder = relative.split(sep)[0];
+          if (!FOLDERS.includes(folder) || relative.includes('..')) return next();
           const body = readFileSync(join(root, relative));
           res.setHeader('Content-Type', 'application/octet-stream');
           res.end(body);
