@@ -218,18 +218,27 @@ describe('sheet tool', () => {
     await assertResponsive(page);
   });
 
-  it('asks for the password of an encrypted workbook', async () => {
+  it('asks for the password of an encrypted workbook; cancelling keeps the side', async () => {
     const page = await openTool('/excel/');
     const bytes = await readFile(
       new URL('../../app/office/fixtures/agile-sha1.xlsx', import.meta.url),
     );
-    await chooseFile(page, 'original', { name: 'locked.xlsx', mimeType: XLSX_TYPE, buffer: bytes });
+    const file = { name: 'locked.xlsx', mimeType: XLSX_TYPE, buffer: bytes };
     const dialog = page.getByRole('dialog', { name: 'Password required' });
+
+    await chooseFile(page, 'modified', file);
+    await dialog.waitFor();
+    await dialog.getByRole('button', { name: 'Cancel' }).click();
+    await dialog.waitFor({ state: 'hidden' });
+    assert.match(await dropLabel(page, 'modified').textContent(), /Drop modified workbook here/);
+
+    await chooseFile(page, 'original', file);
     await dialog.waitFor();
     await dialog.getByLabel('Password').fill('open sesame');
     await dialog.getByRole('button', { name: 'Open' }).click();
+    // The fixture's package holds a workbook without sheets: it opens as an empty side.
     await dropLabel(page, 'original').getByText('locked.xlsx').waitFor({ timeout: 60000 });
-    assert.notEqual(await cell(page, 'original', 0, 0).inputValue(), '');
+    assert.equal(await page.getByText(/password-protected|Could not read/).count(), 0);
   });
 
   it('shows a sheet list for a workbook of several sheets', async () => {
