@@ -6,14 +6,8 @@ export type { TableCell, TableData } from '../table-engine';
 export { parseCsv, csvTextOfTable, readCsvBytes } from './csv';
 export { starterTable, tableHasContent, cellText, decodeJsonTable } from './table';
 export { serialDateText } from './serial-date';
-export {
-  readWorkbook,
-  sheetTable,
-  sheetNames,
-  workbookHasFormulas,
-  type SheetWorkbook,
-  type ReadWorkbookResult,
-} from './workbook';
+export { sheetTable, sheetNames, workbookHasFormulas, type SheetWorkbook } from './workbook';
+export { readWorkbook, type ReadWorkbookResult } from './read-workbook';
 export {
   readSideFile,
   readErrorMessage,

@@ -1,9 +1,11 @@
 /** One dropped or downloaded file turned into a side's table, per route. */
 import type { TableData } from '../table-engine';
 import type { AskPassword } from '../../office/open-encrypted';
-import { csvTextOfTable, parseCsv, readCsvBytes } from './csv';
+import { csvTextOfTable, parseCsv } from './csv';
+import { parseOffThread } from './parse-off-thread';
 import { decodeJsonTable } from './table';
-import { readWorkbook, sheetTable, type SheetWorkbook } from './workbook';
+import { readWorkbook } from './read-workbook';
+import { sheetTable, type SheetWorkbook } from './workbook';
 
 export type SheetTool = 'csv' | 'excel';
 
@@ -37,11 +39,10 @@ export async function readSideFile(
   options: ReadSideOptions,
 ): Promise<SideFileResult> {
   if (tool === 'csv') {
-    try {
-      return { kind: 'loaded', table: readCsvBytes(bytes), workbook: null };
-    } catch {
-      return { kind: 'failed', message: readErrorMessage(tool, name) };
-    }
+    const outcome = await parseOffThread({ kind: 'csv', name, bytes });
+    return outcome.ok && 'table' in outcome
+      ? { kind: 'loaded', table: outcome.table, workbook: null }
+      : { kind: 'failed', message: readErrorMessage(tool, name) };
   }
   const read = await readWorkbook(name, bytes, options.askPassword);
   if (read.kind !== 'opened') return read;

@@ -2,7 +2,8 @@ import { readFileSync } from 'node:fs';
 import { describe, expect, test, vi } from 'vitest';
 import { serialDateText } from './serial-date';
 import { readSideFile, decodeShare, encodeShare } from './side-file';
-import { readWorkbook, sheetTable, workbookHasFormulas, type SheetWorkbook } from './workbook';
+import { readWorkbook } from './read-workbook';
+import { sheetTable, workbookHasFormulas, type SheetWorkbook } from './workbook';
 
 const fixture = (name: string) =>
   new Uint8Array(readFileSync(new URL(`../fixtures/${name}`, import.meta.url)));

@@ -2,28 +2,22 @@
 import * as XLSX from '@e965/xlsx';
 import type { CellObject, WorkBook, WorkSheet } from '@e965/xlsx';
 import type { TableCell, TableData } from '../table-engine';
-import {
-  openEncryptedPackage,
-  passwordProtectedMessage,
-  type AskPassword,
-} from '../../office/open-encrypted';
-import { isEncryptedPackage, SHEET_PACKAGE_EXTENSIONS } from '../../office/encrypted-package';
 import { serialDateText } from './serial-date';
 
 /** A parsed workbook, kept with its side so that sheets and formulas can be re-read. */
 export interface SheetWorkbook {
   readonly sheetNames: readonly string[];
-  /** The reader's own workbook object. */
+  /** The sheets as tables (see WorkbookTables); plain data, so it can cross from a worker. */
   readonly book: unknown;
 }
 
-export type ReadWorkbookResult =
-  | { kind: 'opened'; workbook: SheetWorkbook }
-  | { kind: 'cancelled' }
-  | { kind: 'failed'; message: string };
+/** A formula cell: row, column and "=" text. */
+type FormulaCell = [number, number, string];
 
-function spreadsheetError(name: string): string {
-  return `Could not read ${name} as a spreadsheet.`;
+/** Every sheet's value table, and its formula cells (null when the workbook has none). */
+export interface WorkbookTables {
+  values: TableData[];
+  formulas: FormulaCell[][] | null;
 }
 
 const TEXT_EXTENSIONS = ['.csv', '.txt', '.prn', '.sylk', '.slk', '.dif', '.rtf'];
@@ -80,41 +74,7 @@ export function parseWorkbookBytes(bytes: Uint8Array, name = ''): SheetWorkbook 
     book = XLSX.read(bytes, { ...READ_OPTIONS, type: 'array' });
   }
   if (!book.SheetNames || book.SheetNames.length === 0) throw new Error('no sheets');
-  return { sheetNames: [...book.SheetNames], book };
-}
-
-/**
- * Reads workbook bytes; an encrypted package is opened through `ask`.
- * Failures carry the user's message ("Could not read … as a spreadsheet." or the
- * password-protected one); a cancelled password prompt gives `cancelled`.
- */
-export async function readWorkbook(
-  name: string,
-  bytes: Uint8Array,
-  ask: AskPassword,
-): Promise<ReadWorkbookResult> {
-  let plain = bytes;
-  if (isEncryptedPackage(name, bytes, SHEET_PACKAGE_EXTENSIONS)) {
-    const opened = await openEncryptedPackage(name, bytes, ask);
-    if (opened.kind === 'cancelled') return { kind: 'cancelled' };
-    if (opened.kind === 'failed')
-      return { kind: 'failed', message: passwordProtectedMessage(name) };
-    plain = opened.bytes;
-  }
-  if (plain.length === 0) return { kind: 'failed', message: spreadsheetError(name) };
-  try {
-    return { kind: 'opened', workbook: parseWorkbookBytes(plain, name) };
-  } catch (error) {
-    const text = error instanceof Error ? error.message : String(error);
-    if (/password-protected/i.test(text)) {
-      return { kind: 'failed', message: passwordProtectedMessage(name) };
-    }
-    return { kind: 'failed', message: spreadsheetError(name) };
-  }
-}
-
-function bookOf(workbook: SheetWorkbook): WorkBook {
-  return workbook.book as WorkBook;
+  return { sheetNames: [...book.SheetNames], book: tablesOfBook(book) };
 }
 
 function rowsOf(sheet: WorkSheet): (CellObject[] | undefined)[] {
@@ -125,9 +85,8 @@ function isDateFormat(format: unknown): boolean {
   return typeof format === 'string' && format !== 'General' && Boolean(XLSX.SSF.is_date(format));
 }
 
-function cellValue(cell: CellObject | undefined, formulas: boolean, date1904: boolean): TableCell {
+function cellValue(cell: CellObject | undefined, date1904: boolean): TableCell {
   if (!cell) return '';
-  if (formulas && cell.f) return `=${cell.f}`;
   switch (cell.t) {
     case 'n':
       return isDateFormat(cell.z) ? serialDateText(cell.v as number, date1904) : (cell.v as number);
@@ -152,23 +111,51 @@ function dateObjectText(date: Date): string {
   return `${day} ${time}${date.getUTCSeconds() ? `:${two(date.getUTCSeconds())}` : ''}`;
 }
 
-/** The sheet at `index` (or the first) as a table; formulas as "=" text when asked. */
-export function sheetTable(workbook: SheetWorkbook, index: number, formulas: boolean): TableData {
-  const book = bookOf(workbook);
-  const name = book.SheetNames[index] ?? book.SheetNames[0];
-  const sheet = name === undefined ? undefined : book.Sheets[name];
-  if (!sheet || !sheet['!ref']) return [];
+/** One sheet's used range as a table of values, and its formula cells. */
+function sheetValues(sheet: WorkSheet | undefined, date1904: boolean): [TableData, FormulaCell[]] {
+  if (!sheet || !sheet['!ref']) return [[], []];
   const range = XLSX.utils.decode_range(sheet['!ref']);
-  const date1904 = Boolean(book.Workbook?.WBProps?.date1904);
   const rows = rowsOf(sheet);
   const width = range.e.c - range.s.c + 1;
   const table: TableData = new Array(range.e.r - range.s.r + 1);
+  const formulas: FormulaCell[] = [];
   for (let r = range.s.r; r <= range.e.r; r++) {
     const source = rows[r];
     const row: TableCell[] = new Array(width);
-    for (let c = 0; c < width; c++) row[c] = cellValue(source?.[range.s.c + c], formulas, date1904);
+    for (let c = 0; c < width; c++) {
+      const cell = source?.[range.s.c + c];
+      row[c] = cellValue(cell, date1904);
+      if (cell?.f) formulas.push([r - range.s.r, c, `=${cell.f}`]);
+    }
     table[r - range.s.r] = row;
   }
+  return [table, formulas];
+}
+
+function tablesOfBook(book: WorkBook): WorkbookTables {
+  const date1904 = Boolean(book.Workbook?.WBProps?.date1904);
+  const values: TableData[] = [];
+  const formulas: FormulaCell[][] = [];
+  for (const name of book.SheetNames) {
+    const [table, cells] = sheetValues(book.Sheets[name], date1904);
+    values.push(table);
+    formulas.push(cells);
+  }
+  return { values, formulas: formulas.some((cells) => cells.length > 0) ? formulas : null };
+}
+
+function tablesOf(workbook: SheetWorkbook): WorkbookTables {
+  return workbook.book as WorkbookTables;
+}
+
+/** The sheet at `index` (or the first) as a new table; formulas as "=" text when asked. */
+export function sheetTable(workbook: SheetWorkbook, index: number, formulas: boolean): TableData {
+  const { values, formulas: formulaCells } = tablesOf(workbook);
+  const at = index >= 0 && index < values.length ? index : 0;
+  const source = values[at];
+  if (!source) return [];
+  const table = source.map((row) => row.slice());
+  if (formulas && formulaCells) for (const [r, c, text] of formulaCells[at]) table[r][c] = text;
   return table;
 }
 
@@ -178,14 +165,5 @@ export function sheetNames(workbook: SheetWorkbook): string[] {
 
 /** True when any cell of any sheet carries a formula. */
 export function workbookHasFormulas(workbook: SheetWorkbook): boolean {
-  const book = bookOf(workbook);
-  for (const name of book.SheetNames) {
-    const sheet = book.Sheets[name];
-    if (!sheet) continue;
-    for (const row of rowsOf(sheet)) {
-      if (!row) continue;
-      for (const cell of row) if (cell?.f) return true;
-    }
-  }
-  return false;
+  return tablesOf(workbook).formulas !== null;
 }

@@ -1,0 +1,78 @@
+import { readFileSync } from 'node:fs';
+import { describe, expect, test, vi } from 'vitest';
+import { runParseJob, type ParseJob } from './parse-job';
+import { parseOffThread } from './parse-off-thread';
+import { sheetTable, type SheetWorkbook } from './workbook';
+
+type Listener = (event: MessageEvent) => void;
+
+/** A worker that answers like the real one, through structured cloning, or fails. */
+function fakeWorker(behaviour: 'answer' | 'error') {
+  const listeners = new Map<string, Listener[]>();
+  const worker = {
+    terminate: vi.fn(),
+    addEventListener(type: string, listener: Listener) {
+      listeners.set(type, [...(listeners.get(type) ?? []), listener]);
+    },
+    postMessage(message: unknown) {
+      const data = structuredClone(message) as ParseJob & { id: number };
+      setTimeout(() => {
+        if (behaviour === 'error') {
+          for (const l of listeners.get('error') ?? []) l({} as MessageEvent);
+          return;
+        }
+        const { id, ...job } = data;
+        // An unrelated reply first: it must be ignored.
+        for (const l of listeners.get('message') ?? [])
+          l({ data: { id: -1, ok: false, error: 'x' } } as MessageEvent);
+        const reply = structuredClone({ id, ...runParseJob(job) });
+        for (const l of listeners.get('message') ?? []) l({ data: reply } as MessageEvent);
+      });
+    },
+  };
+  return worker;
+}
+
+const typed = () =>
+  new Uint8Array(readFileSync(new URL('../fixtures/typed.xlsx', import.meta.url)));
+
+describe('parseOffThread', () => {
+  test.each(['answer', 'error'] as const)(
+    'a workbook comes back usable when the worker does: %s',
+    async (behaviour) => {
+      const worker = fakeWorker(behaviour);
+      const outcome = await parseOffThread(
+        { kind: 'workbook', name: 'typed.xlsx', bytes: typed() },
+        () => worker,
+      );
+      expect(worker.terminate).toHaveBeenCalled();
+      if (!outcome.ok || !('workbook' in outcome)) throw new Error('no workbook');
+      const workbook: SheetWorkbook = outcome.workbook;
+      expect(sheetTable(workbook, 0, true)[1][6]).toBe('=B2*2');
+      expect(sheetTable(workbook, 0, false)[1][6]).toBe(6);
+    },
+  );
+
+  test('without workers the job runs here', async () => {
+    const outcome = await parseOffThread(
+      { kind: 'csv', name: 'a.csv', bytes: new TextEncoder().encode('a,b') },
+      () => null,
+    );
+    expect(outcome).toEqual({ ok: true, table: [['a', 'b']] });
+  });
+
+  test('a failing parse is an outcome, not an exception', async () => {
+    const outcome = await parseOffThread(
+      { kind: 'csv', name: 'a.csv', bytes: new Uint8Array([0, 1, 2]) },
+      () => fakeWorker('answer'),
+    );
+    expect(outcome.ok).toBe(false);
+  });
+});
+
+test('a sheet table is a new table each time: edits do not reach the workbook', () => {
+  const outcome = runParseJob({ kind: 'workbook', name: 'typed.xlsx', bytes: typed() });
+  if (!outcome.ok || !('workbook' in outcome)) throw new Error('no workbook');
+  sheetTable(outcome.workbook, 0, false)[0][0] = 'edited';
+  expect(sheetTable(outcome.workbook, 0, false)[0][0]).toBe('Name');
+});

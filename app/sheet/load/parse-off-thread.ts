@@ -1,0 +1,50 @@
+/** Runs a parse job in a background worker where one can start, else in this thread. */
+import { runParseJob, type ParseJob, type ParseOutcome } from './parse-job';
+
+interface WorkerLike {
+  postMessage(message: unknown): void;
+  addEventListener(type: string, listener: (event: MessageEvent) => void): void;
+  terminate(): void;
+}
+
+export type WorkerFactory = () => WorkerLike | null;
+
+function browserWorker(): WorkerLike | null {
+  if (typeof Worker === 'undefined') return null;
+  try {
+    return new Worker(new URL('./parse.worker.ts', import.meta.url), { type: 'module' });
+  } catch {
+    return null;
+  }
+}
+
+let nextId = 1;
+
+/**
+ * One worker per job, ended when it answers. A worker that fails to start or
+ * crashes does not lose the job: it runs here instead.
+ */
+export function parseOffThread(
+  job: ParseJob,
+  start: WorkerFactory = browserWorker,
+): Promise<ParseOutcome> {
+  const worker = start();
+  if (!worker) return Promise.resolve(runParseJob(job));
+  const id = nextId++;
+  return new Promise((resolve) => {
+    let settled = false;
+    const finish = (outcome: () => ParseOutcome) => {
+      if (settled) return;
+      settled = true;
+      worker.terminate();
+      resolve(outcome());
+    };
+    worker.addEventListener('message', (event) => {
+      const { id: replyId, ...outcome } = event.data as ParseOutcome & { id: number };
+      if (replyId === id) finish(() => outcome as ParseOutcome);
+    });
+    worker.addEventListener('error', () => finish(() => runParseJob(job)));
+    worker.addEventListener('messageerror', () => finish(() => runParseJob(job)));
+    worker.postMessage({ id, ...job });
+  });
+}
