@@ -1,8 +1,8 @@
 #include "reply_json.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace jx::document {
 namespace {
@@ -47,9 +47,11 @@ class Writer {
 
   void num(double v) {
     if (!std::isfinite(v)) v = 0;
-    char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    out.append(buf, r.ptr);
+    // The shortest of 15 or 17 digits that reads back as the same number.
+    char buf[40];
+    int n = std::snprintf(buf, sizeof buf, "%.15g", v);
+    if (std::strtod(buf, nullptr) != v) n = std::snprintf(buf, sizeof buf, "%.17g", v);
+    out.append(buf, static_cast<size_t>(n));
   }
 
   void num(int32_t v) { out += std::to_string(v); }

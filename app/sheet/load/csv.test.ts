@@ -45,6 +45,22 @@ describe('parseCsv', () => {
       ],
     ],
     [
+      'a lone quote inside a field opens no section',
+      'a,5" screen\r\nb,c',
+      [
+        ['a', '5" screen'],
+        ['b', 'c'],
+      ],
+    ],
+    [
+      'line breaks inside quotes do not decide',
+      '"x\ny",z\r\n1,2',
+      [
+        ['x\ny', 'z'],
+        ['1', '2'],
+      ],
+    ],
+    [
       'byte-order mark and outer white space',
       '\ufeff  a,b\n1,2  \n\n',
       [

@@ -6,15 +6,25 @@ const DELIMITERS = [',', '\t', '|', ';', '\u001e', '\u001f'] as const;
 const NEWLINE_SCAN = 1024 * 1024;
 const DELIMITER_SAMPLE = 10;
 
-/** The line break of the text, looked for outside quoted sections of its first 1 MiB. */
+const FIELD_START = new Set([',', '\t', '|', ';', '\u001e', '\u001f', '\r', '\n']);
+
+/**
+ * The line break of the text, looked for in its first 1 MiB outside quoted sections
+ * (a quote opens one only where a field can start, so "5\" screen" opens none).
+ */
 export function detectLineBreak(text: string): '\n' | '\r\n' | '\r' {
   const end = Math.min(text.length, NEWLINE_SCAN);
-  let quoted = false;
   for (let i = 0; i < end; i++) {
     const c = text.charCodeAt(i);
-    if (c === 34) quoted = !quoted;
-    else if (!quoted && c === 10) return '\n';
-    else if (!quoted && c === 13) return text.charCodeAt(i + 1) === 10 ? '\r\n' : '\r';
+    if (c === 34 && (i === 0 || FIELD_START.has(text[i - 1]))) {
+      // Skip the quoted section; "" inside it is a quote.
+      for (i++; i < end; i++) {
+        if (text.charCodeAt(i) !== 34) continue;
+        if (text.charCodeAt(i + 1) === 34) i++;
+        else break;
+      }
+    } else if (c === 10) return '\n';
+    else if (c === 13) return text.charCodeAt(i + 1) === 10 ? '\r\n' : '\r';
   }
   return '\n';
 }
