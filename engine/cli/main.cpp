@@ -5,12 +5,14 @@
 #include <string>
 
 #include "commands.h"
+#include "huge_pages.h"
 
 namespace {
 void usage() {
   std::fputs(
       "usage: juxtra-engine word < {\"a\": [...], \"b\": [...]}\n"
       "       juxtra-engine table < diff-request.json\n"
+      "       juxtra-engine table ORIGINAL.csv MODIFIED.csv [--flags JSON] (also .tsv)\n"
       "       juxtra-engine pixel ORIGINAL MODIFIED [--options JSON] [--out DIFF.png]\n"
       "       juxtra-engine document [REQUEST.json] (or the request on standard input)\n",
       stderr);
@@ -41,6 +43,7 @@ int main(int argc, char** argv) {
     usage();
     return 2;
   }
+  jx::cli::preferHugePages(argv);
   const char* cmd = argv[1];
   // Whatever a command lets escape ends as bad input, never as an abort.
   try {

@@ -1,14 +1,19 @@
-// juxtra-engine table: a "diff" request record on standard input, the reply
-// record ({html, summary, output}) on standard output.
+// juxtra-engine table: a "diff" request record on standard input, or two
+// delimited text files (.csv, .tsv) named as arguments; the reply record
+// ({html, summary, output}) on standard output.
 #include <cstdio>
-#include <iostream>
-#include <iterator>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "cell.h"
 #include "commands.h"
+#include "csv_table.h"
+#include "input_text.h"
 #include "json_input.h"
+#include "reply_writer.h"
+#include "step_timer.h"
+#include "table_request.h"
 #include "table_worker.h"
 
 namespace jx::cli {
@@ -74,12 +79,9 @@ sheet::DisplayFlags toFlags(const json& f) {
   return flags;
 }
 
-}  // namespace
-
-int runTable(int argc, char**) {
-  if (argc > 0) return fail("takes no arguments; the request comes on standard input");
-  const std::string text((std::istreambuf_iterator<char>(std::cin)),
-                         std::istreambuf_iterator<char>());
+// The full parser's reading of a request the fast reader refused: it gives
+// the same tables for good requests and names the fault of bad ones.
+int readSlowly(std::string_view text, TableRequest& out) {
   json request;
   if (std::string error = parseJson(text, request); !error.empty()) {
     return fail("invalid JSON: " + error);
@@ -100,13 +102,72 @@ int runTable(int argc, char**) {
   sheet::Table a, b;
   std::string error;
   if (!toTable(original, a, error) || !toTable(modified, b, error)) return fail(error);
+  out.original = sheet::Grid::fromTable(a);
+  out.modified = sheet::Grid::fromTable(b);
+  out.flags = toFlags(field("flags"));
+  return 0;
+}
+
+int readFiles(int argc, char** argv, TableRequest& out) {
+  std::string flagsText;
+  if (argc == 4 && std::strcmp(argv[2], "--flags") == 0) {
+    flagsText = argv[3];
+  } else if (argc != 2) {
+    return fail("expects ORIGINAL MODIFIED [--flags JSON], or a request on standard input");
+  }
+  if (!flagsText.empty()) {
+    json flags;
+    if (std::string error = parseJson(flagsText, flags); !error.empty()) {
+      return fail("--flags is not valid JSON: " + error);
+    }
+    out.flags = toFlags(flags);
+  }
+  for (int side = 0; side < 2; ++side) {
+    const char* path = argv[side];
+    const char delimiter = delimiterFor(path);
+    if (delimiter == '\0') {
+      return fail(std::string("unknown table format: ") + path + " (expected .csv or .tsv)");
+    }
+    InputText text;
+    std::string error;
+    if (!readFile(path, text, error)) return fail(error);
+    if (!readDelimited(text.view(), delimiter, side == 0 ? out.original : out.modified, error)) {
+      return fail(std::string(path) + ": " + error);
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+int runTable(int argc, char** argv) {
+  // --timing (first) writes the time of each step to standard error.
+  const bool timing = argc > 0 && std::strcmp(argv[0], "--timing") == 0;
+  if (timing) --argc, ++argv;
+  StepTimer timer(timing);
+  TableRequest request;
+  if (argc > 0) {
+    if (const int status = readFiles(argc, argv, request); status != 0) return status;
+  } else {
+    InputText text;
+    if (!readAll(stdin, text)) return fail("cannot read standard input");
+    if (!readTableRequest(text, request)) {
+      request = TableRequest();
+      if (const int status = readSlowly(text.view(), request); status != 0) return status;
+    }
+  }
+  timer.step("read");
   sheet::TableWorker worker;
-  const sheet::TableReply reply = worker.diff(a, b, toFlags(field("flags")));
+  const sheet::TableReply reply =
+      worker.diff(std::move(request.original), std::move(request.modified), request.flags);
   if (!reply.ok) return fail(reply.error);
-  const std::string out = sheet::replyJson(reply);
-  std::fwrite(out.data(), 1, out.size(), stdout);
-  std::fputc('\n', stdout);
-  return std::fflush(stdout) == 0 ? 0 : 1;
+  timer.step("compare");
+  StreamWriter out(stdout);
+  writeReplyJson(out, reply);
+  out.write("\n");
+  const bool written = out.flush();
+  timer.step("write");
+  return written ? 0 : 1;
 }
 
 }  // namespace jx::cli

@@ -1,7 +1,6 @@
 #include <cstdint>
 #include <cstdio>
-#include <iostream>
-#include <iterator>
+#include <cstring>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -9,8 +8,12 @@
 #include <vector>
 
 #include "commands.h"
+#include "input_text.h"
 #include "json_input.h"
+#include "reply_writer.h"
+#include "step_timer.h"
 #include "text/word_sequence_diff.h"
+#include "word_request.h"
 
 namespace jx::cli {
 namespace {
@@ -48,13 +51,24 @@ std::optional<std::vector<std::string>> readKeys(const nlohmann::json& doc, cons
   return keys;
 }
 
-}  // namespace
+void writeHunks(const std::vector<text::Hunk>& hunks) {
+  StreamWriter out(stdout);
+  out.write("[");
+  char item[96];
+  bool first = true;
+  for (const text::Hunk& h : hunks) {
+    const int n = std::snprintf(item, sizeof item, "%s{\"a0\":%d,\"a1\":%d,\"b0\":%d,\"b1\":%d}",
+                                first ? "" : ",", static_cast<int>(h.a0), static_cast<int>(h.a1),
+                                static_cast<int>(h.b0), static_cast<int>(h.b1));
+    out.write(std::string_view(item, static_cast<std::size_t>(n)));
+    first = false;
+  }
+  out.write("]\n");
+}
 
-// Reads {"a": [keys], "b": [keys]} from standard input and prints the hunks
-// as [{"a0", "a1", "b0", "b1"}, ...].
-int runWord(int argc, char** argv) {
-  if (argc > 0) return fail(std::string("unexpected argument '") + argv[0] + "'");
-  const std::string input{std::istreambuf_iterator<char>(std::cin), {}};
+// The full parser's reading, for requests the fast reader refused: keys that
+// are numbers, booleans or null, or faults to name.
+int diffSlowly(std::string_view input) {
   nlohmann::json doc;
   if (std::string error = parseJson(input, doc); !error.empty()) {
     return fail("standard input is not valid JSON: " + error);
@@ -65,14 +79,31 @@ int runWord(int argc, char** argv) {
   if (!a) return fail(error);
   const auto b = readKeys(doc, "b", error);
   if (!b) return fail(error);
+  writeHunks(text::wordSequenceDiff(std::span<const std::string>(*a), *b));
+  return 0;
+}
 
+}  // namespace
+
+// Reads {"a": [keys], "b": [keys]} from standard input and prints the hunks
+// as [{"a0", "a1", "b0", "b1"}, ...].
+int runWord(int argc, char** argv) {
+  // --timing writes the time of each step to standard error.
+  const bool timing = argc > 0 && std::strcmp(argv[0], "--timing") == 0;
+  if (timing) --argc, ++argv;
+  if (argc > 0) return fail(std::string("unexpected argument '") + argv[0] + "'");
+  StepTimer timer(timing);
+  InputText input;
+  if (!readAll(stdin, input)) return fail("cannot read standard input");
+  simdjson::ondemand::parser parser;
+  WordRequest request;
+  if (!readWordRequest(parser, input, request)) return diffSlowly(input.view());
+  timer.step("read");
   const std::vector<text::Hunk> hunks =
-      text::wordSequenceDiff(std::span<const std::string>(*a), *b);
-  nlohmann::json out = nlohmann::json::array();
-  for (const text::Hunk& h : hunks) {
-    out.push_back({{"a0", h.a0}, {"a1", h.a1}, {"b0", h.b0}, {"b1", h.b1}});
-  }
-  std::cout << out.dump() << '\n';
+      text::wordSequenceDiffDense(request.a, request.b, request.keyCount);
+  timer.step("compare");
+  writeHunks(hunks);
+  timer.step("write");
   return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "cell.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -58,15 +59,12 @@ std::string numberText(double value) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
   if (value == 0) return "0";
-  // A number that reads back from 15 significant digits has its shortest form
-  // among them (trailing zeros dropped); otherwise 16 or 17 digits are needed.
+  // The shortest digits that read back as the value, the closest of them
+  // when there are several: the digits JavaScript writes.
   char buf[40];
-  // Subnormal numbers carry fewer digits: search from one digit up.
-  const int from = std::fabs(value) < 2.2250738585072014e-308 ? 1 : 15;
-  for (int precision = from; precision <= 17; ++precision) {
-    std::snprintf(buf, sizeof buf, "%.*e", precision - 1, value);
-    if (std::strtod(buf, nullptr) == value) break;
-  }
+  const auto written =
+      std::to_chars(buf, buf + sizeof buf - 1, value, std::chars_format::scientific);
+  *written.ptr = '\0';
   bool negative = false;
   std::string digits;
   int n = 0;

@@ -1,0 +1,20 @@
+#include "huge_pages.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace jx::cli {
+
+void preferHugePages(char** argv) {
+#if defined(__linux__) && defined(__GLIBC__)
+  if (std::getenv("GLIBC_TUNABLES") != nullptr) return;
+  if (setenv("GLIBC_TUNABLES", "glibc.malloc.hugetlb=1", 1) != 0) return;
+  execv("/proc/self/exe", argv);
+  unsetenv("GLIBC_TUNABLES");  // could not start again: go on as we are
+#else
+  (void)argv;
+#endif
+}
+
+}  // namespace jx::cli

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace jx::cli {
+
+// All bytes of an input, with spare room after them for readers that look
+// ahead in blocks (simdjson's padding).
+struct InputText {
+  std::unique_ptr<char[]> data;
+  std::size_t size = 0;
+  std::size_t capacity = 0;
+
+  std::string_view view() const { return {data.get(), size}; }
+};
+
+// Reads all of `file`: a regular file at once at its size, anything else
+// (a pipe) in growing blocks. False on a read error.
+bool readAll(std::FILE* file, InputText& out);
+
+// The same for the file at `path`; false with `error` set when it cannot be read.
+bool readFile(const char* path, InputText& out, std::string& error);
+
+}  // namespace jx::cli

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <simdjson.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "input_text.h"
+
+namespace jx::cli {
+
+// A word request {"a": [keys], "b": [keys]} whose keys are all strings, with
+// each key as its id (ids count distinct keys in order of first appearance,
+// "a" before "b").
+struct WordRequest {
+  std::vector<std::int32_t> a;
+  std::vector<std::int32_t> b;
+  std::int32_t keyCount = 0;
+};
+
+// Reads such a request from JSON text with padding behind it (input_text.h).
+// False for anything else (malformed JSON, keys that are not strings, a side
+// given twice, deeper nesting than the driver accepts): the caller then reads
+// the request again with the full parser, which names the fault or writes the
+// other keys.
+bool readWordRequest(simdjson::ondemand::parser& parser, const InputText& text, WordRequest& out);
+
+}  // namespace jx::cli
