@@ -52,7 +52,7 @@ async function makePdf(pages) {
     for (const line of lines) {
       const parts = Array.isArray(line) ? line : [line];
       let x = 60;
-      if (parts[0]?.at !== undefined) y = parts[0].at;
+      if (typeof parts[0] === 'object' && parts[0].at !== undefined) y = parts[0].at;
       for (const part of parts) {
         const { text, size = 11, rise = 0 } = typeof part === 'string' ? { text: part } : part;
         page.drawText(text, { x, y: y + rise, size, font });
@@ -178,13 +178,13 @@ describe('document tool', () => {
     await finds.nth(1).waitFor();
     assert.equal(await page.locator('.jx-scroller[data-side="original"] .jx-find').count(), 1);
     assert.equal(await page.locator('.jx-scroller[data-side="modified"] .jx-find').count(), 1);
-    // The match covers both words: wider than "Total" alone.
+    // The match covers both words ("Total amount" is about 0.11 of the page, "Total" 0.05).
     const box = await page.locator('.jx-scroller[data-side="original"] .jx-find').boundingBox();
     const pageBox = await page
       .locator('.jx-scroller[data-side="original"] .jx-pdf-page')
       .first()
       .boundingBox();
-    assert.ok(box.width > pageBox.width * 0.12, `match width ${box.width} of ${pageBox.width}`);
+    assert.ok(box.width > pageBox.width * 0.09, `match width ${box.width} of ${pageBox.width}`);
     await field.press('Enter');
     await page.locator('.jx-find-count').getByText('2 of 2').waitFor();
     await field.press('Enter');
