@@ -62,9 +62,20 @@ std::string numberText(double value) {
   // The shortest digits that read back as the value, the closest of them
   // when there are several: the digits JavaScript writes.
   char buf[40];
+#if defined(__cpp_lib_to_chars)
   const auto written =
       std::to_chars(buf, buf + sizeof buf - 1, value, std::chars_format::scientific);
   *written.ptr = '\0';
+#else
+  // Without floating-point to_chars: 15 significant digits give the shortest
+  // form when they read back (trailing zeros dropped), else 16 or 17;
+  // subnormal numbers carry fewer digits, so their search starts at one.
+  const int from = std::fabs(value) < 2.2250738585072014e-308 ? 1 : 15;
+  for (int precision = from; precision <= 17; ++precision) {
+    std::snprintf(buf, sizeof buf, "%.*e", precision - 1, value);
+    if (std::strtod(buf, nullptr) == value) break;
+  }
+#endif
   bool negative = false;
   std::string digits;
   int n = 0;
