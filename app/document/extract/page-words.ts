@@ -46,45 +46,60 @@ export function groupLines(items: readonly PlacedItem[]): PlacedItem[][] {
   return lines;
 }
 
-interface Char {
-  ch: string;
-  /** Index into the line's items and the character's index in that item; -1 for separators. */
-  item: number;
-  index: number;
+/** One character of a line's text and where it came from (-1 for inserted separators). */
+interface LineText {
+  chars: string[];
+  item: number[];
+  index: number[];
+  sup: boolean[];
+  /** Code points of every item of the line. */
+  points: string[][];
+}
+
+function isSpace(ch: string): boolean {
+  const c = ch.charCodeAt(0);
+  if (c < 128) return c === 32 || (c >= 9 && c <= 13);
+  return SPACE.test(ch);
 }
 
 /** The text of a line with, for every character, where it came from. */
-export function lineText(line: readonly PlacedItem[]): { chars: Char[]; sup: boolean[] } {
+export function lineText(line: readonly PlacedItem[]): LineText {
   let tallest = line[0];
   for (const item of line) if (item.height > tallest.height) tallest = item;
   const sup = line.map(
     (item) => item.height < 0.8 * tallest.height && tallest.y - item.y > 0.15 * tallest.height,
   );
-  const chars: Char[] = [];
-  const endsBlank = () => chars.length === 0 || SPACE.test(chars[chars.length - 1].ch);
+  const out: LineText = { chars: [], item: [], index: [], sup, points: [] };
+  const push = (ch: string, item: number, index: number) => {
+    out.chars.push(ch);
+    out.item.push(item);
+    out.index.push(index);
+  };
+  const endsBlank = () => out.chars.length === 0 || isSpace(out.chars[out.chars.length - 1]);
   line.forEach((item, i) => {
     if (i > 0) {
       const prev = line[i - 1];
       const gap = item.x - (prev.x + prev.width);
-      if ((gap > 0.2 * prev.height || sup[i] !== sup[i - 1]) && !endsBlank()) {
-        chars.push({ ch: ' ', item: -1, index: -1 });
-      }
+      if ((gap > 0.2 * prev.height || sup[i] !== sup[i - 1]) && !endsBlank()) push(' ', -1, -1);
     }
     const points = Array.from(item.str);
-    points.forEach((ch, index) => {
-      const before = index > 0 ? points[index - 1] : undefined;
-      if (
-        before !== undefined &&
-        !SPACE.test(before) &&
-        !SPACE.test(ch) &&
-        isSuperscriptSign(before) !== isSuperscriptSign(ch)
-      ) {
-        chars.push({ ch: ' ', item: -1, index: -1 });
+    out.points.push(points);
+    for (let index = 0; index < points.length; index++) {
+      const ch = points[index];
+      if (index > 0) {
+        const before = points[index - 1];
+        if (
+          !isSpace(before) &&
+          !isSpace(ch) &&
+          isSuperscriptSign(before) !== isSuperscriptSign(ch)
+        ) {
+          push(' ', -1, -1);
+        }
       }
-      chars.push({ ch, item: i, index });
-    });
+      push(ch, i, index);
+    }
   });
-  return { chars, sup };
+  return out;
 }
 
 /** Words of one page and its non-blank lines of text. */
@@ -97,54 +112,56 @@ export function pageWords(
   const words: PageWord[] = [];
   const lines: string[] = [];
   for (const line of groupLines(items)) {
-    const { chars, sup } = lineText(line);
-    const text = chars.map((c) => c.ch).join('');
-    if (!text.trim()) continue;
-    lines.push(text);
+    const text = lineText(line);
     let start = -1;
-    for (let i = 0; i <= chars.length; i++) {
-      const blank = i === chars.length || SPACE.test(chars[i].ch);
+    for (let i = 0; i <= text.chars.length; i++) {
+      const blank = i === text.chars.length || isSpace(text.chars[i]);
       if (!blank && start < 0) start = i;
       if (blank && start >= 0) {
-        words.push(makeWord(line, sup, chars.slice(start, i), page, width, height));
+        words.push(makeWord(line, text, start, i, page, width, height));
         start = -1;
       }
     }
+    const joined = text.chars.join('');
+    if (joined.trim()) lines.push(joined);
   }
   return { words, lines };
 }
 
-function edge(item: PlacedItem, index: number): number {
-  return item.x + (item.width * index) / Array.from(item.str).length;
-}
-
 function makeWord(
   line: readonly PlacedItem[],
-  sup: readonly boolean[],
-  chars: readonly Char[],
+  text: LineText,
+  start: number,
+  end: number,
   page: number,
   pageWidth: number,
   pageHeight: number,
 ): PageWord {
   // Words never start or end on a separator: separators are blanks.
-  const first = chars[0];
-  const last = chars[chars.length - 1];
-  const a = line[first.item];
-  const b = line[last.item];
-  const left = edge(a, first.index);
-  const right = edge(b, last.index + 1);
+  const firstItem = text.item[start];
+  const lastItem = text.item[end - 1];
+  const a = line[firstItem];
+  const b = line[lastItem];
+  const left = a.x + (a.width * text.index[start]) / text.points[firstItem].length;
+  const right = b.x + (b.width * (text.index[end - 1] + 1)) / text.points[lastItem].length;
   const l = Math.max(a.height, b.height);
+  let raw = '';
+  let ascii = true;
+  let allSigns = true;
+  for (let i = start; i < end; i++) {
+    const ch = text.chars[i];
+    raw += ch;
+    if (ch.charCodeAt(0) > 127) ascii = false;
+    if (allSigns && !isSuperscriptSign(ch)) allSigns = false;
+  }
   const token: WordToken = {
     page,
-    text: chars
-      .map((c) => c.ch)
-      .join('')
-      .normalize('NFKC'),
+    text: ascii ? raw : raw.normalize('NFKC'),
     x: left / pageWidth,
     y: (a.y - 0.86 * l) / pageHeight,
     w: Math.max(right - left, 1) / pageWidth,
     h: (1.1 * l) / pageHeight,
   };
-  if (sup[first.item] || chars.every((c) => isSuperscriptSign(c.ch))) token.sup = true;
-  return { token, first: { item: a, index: first.index } };
+  if (text.sup[firstItem] || allSigns) token.sup = true;
+  return { token, first: { item: a, index: text.index[start] } };
 }
