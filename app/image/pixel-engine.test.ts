@@ -179,6 +179,26 @@ describe('pixel worker replies', () => {
     );
   });
 
+  it('keeps both pictures in engine memory while the same arrays come again', async () => {
+    const engine = await loadPixelEngine();
+    const original = white(8, 8);
+    const modified = white(8, 8);
+    (modified.data as Uint8Array).fill(0, 0, 8 * 4 * 2); // two black rows
+    expect(engine.diff(original, modified, {}, false).changedPixels).toBe(16);
+    // An option change on the same arrays: the kept copies are compared (a
+    // change made in place is not seen), with the new options.
+    (modified.data as Uint8Array).fill(0, 0, 8 * 4 * 4);
+    expect(engine.diff(original, modified, { sensitivity: 'lowest' }, false).changedPixels).toBe(
+      16,
+    );
+    expect(engine.findAreas(original, modified).areas.map((a) => a.pixels)).toEqual([16]);
+    // A new array on one side is copied again; the other side stays.
+    const fresh = { ...modified, data: new Uint8Array(modified.data as Uint8Array) };
+    expect(engine.diff(original, fresh, {}, false).changedPixels).toBe(32);
+    // A kept picture of another size is replaced, not reused.
+    expect(engine.diff(original, white(4, 4), { resize: false }, false).changedPixels).toBe(48);
+  });
+
   it('skips the difference image when asked', async () => {
     const reply = await answerPixelRequest({
       type: 'compare',

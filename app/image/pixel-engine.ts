@@ -1,5 +1,7 @@
 // The pixel difference engine, running in WebAssembly. Each picture's RGBA bytes
-// are copied once into engine memory; figures, changed areas and the difference
+// are copied once into engine memory and stay there while the same array comes
+// again (so a picture's bytes must not be changed in place between runs: a new
+// picture comes as a new array); figures, changed areas and the difference
 // image come back as plain records.
 
 import createPixelEngine, {
@@ -159,25 +161,38 @@ const box = (b: EngineBox): PixelBox => ({
 });
 
 function wrap(module: PixelEngineModule): PixelEngine {
-  // Copies both pictures into engine memory, runs `work`, frees the copies.
+  // The last picture of each side stays in engine memory, known by its bytes'
+  // array: a re-run on the same arrays (an option change) copies nothing.
+  const kept: Record<'original' | 'modified', { data: object; buffer: PixelBuffer } | null> = {
+    original: null,
+    modified: null,
+  };
+
+  function engineCopy(picture: RgbaPicture, side: 'original' | 'modified'): PixelBuffer {
+    const bytes = bytesOf(picture, side);
+    const last = kept[side];
+    if (last && last.data === picture.data && last.buffer.size() === bytes.length) {
+      return last.buffer;
+    }
+    kept[side] = null;
+    last?.buffer.delete();
+    const buffer = new module.PixelBuffer(bytes.length);
+    try {
+      buffer.view().set(bytes);
+    } catch (error) {
+      buffer.delete();
+      throw error;
+    }
+    kept[side] = { data: picture.data, buffer };
+    return buffer;
+  }
+
   function withBuffers<T>(
     original: RgbaPicture,
     modified: RgbaPicture,
     work: (a: PixelBuffer, b: PixelBuffer) => T,
   ): T {
-    const bytesA = bytesOf(original, 'original');
-    const bytesB = bytesOf(modified, 'modified');
-    const a = new module.PixelBuffer(bytesA.length);
-    let b: PixelBuffer | undefined;
-    try {
-      a.view().set(bytesA);
-      b = new module.PixelBuffer(bytesB.length);
-      b.view().set(bytesB);
-      return work(a, b);
-    } finally {
-      a.delete();
-      b?.delete();
-    }
+    return work(engineCopy(original, 'original'), engineCopy(modified, 'modified'));
   }
 
   return {
