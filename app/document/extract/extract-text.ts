@@ -21,13 +21,21 @@ const multiply = (m: Matrix, n: Matrix): number[] => [
   m[1] * n[4] + m[3] * n[5] + m[5],
 ];
 
+type TextContent = Awaited<ReturnType<PDFPageProxy['getTextContent']>>;
+
+const textOf = (page: PDFPageProxy): Promise<TextContent> =>
+  page.getTextContent({ disableNormalization: true });
+
 /** The page's text items in page view units; items without text or height are left out. */
-export async function placedItems(page: PDFPageProxy): Promise<{
+export async function placedItems(
+  page: PDFPageProxy,
+  fetched?: TextContent,
+): Promise<{
   size: PageSize;
   items: PlacedItem[];
 }> {
   const view = page.getViewport({ scale: 1 });
-  const content = await page.getTextContent({ disableNormalization: true });
+  const content = fetched ?? (await textOf(page));
   const items: PlacedItem[] = [];
   for (const raw of content.items) {
     const item = raw as Partial<TextItem>;
@@ -51,8 +59,9 @@ export async function extractPage(
   page: PDFPageProxy,
   pageNumber: number,
   styles?: StyleTable,
+  fetched?: TextContent,
 ): Promise<{ size: PageSize; tokens: WordToken[]; lines: string[] }> {
-  const { size, items } = await placedItems(page);
+  const { size, items } = await placedItems(page, fetched);
   const { words, lines } = pageWords(items, pageNumber, size.width, size.height);
   if (styles) await styles.assign(page, items, words);
   return { size, tokens: words.map((w) => w.token), lines };
@@ -66,10 +75,20 @@ export async function extractText(
   const tokens: WordToken[] = [];
   const lines: string[] = [];
   const styles = options.rich ? new StyleTable() : undefined;
+  // The next page's text is asked for while this one is being read, so the renderer's
+  // worker never waits on this thread. A failure is reported where the page is awaited.
+  const fetchPage = (n: number) =>
+    doc.getPage(n).then(async (page) => ({ page, content: await textOf(page) }));
+  let next = fetchPage(1);
+  next.catch(() => {});
   for (let n = 1; n <= doc.numPages; n++) {
-    const page = await doc.getPage(n);
+    const { page, content } = await next;
+    if (n < doc.numPages) {
+      next = fetchPage(n + 1);
+      next.catch(() => {});
+    }
     try {
-      const result = await extractPage(page, n, styles);
+      const result = await extractPage(page, n, styles, content);
       sizes.push(result.size);
       for (const t of result.tokens) tokens.push(t);
       for (const l of result.lines) lines.push(l);
