@@ -199,3 +199,37 @@ describe('exports', () => {
     },
   );
 });
+
+describe('formula text stays text', () => {
+  const original = [
+    ['id', 'f'],
+    ['1', '=SUM(A1:A2)'],
+    ['2', 'x'],
+  ];
+  const modified = [
+    ['id', 'f'],
+    ['1', '=SUM(A1:A2)'],
+    ['2', '=HYPERLINK("http://e.test","y")'],
+  ];
+
+  test('.xlsx', async () => {
+    const book = new ExcelJS.Workbook();
+    await book.xlsx.load(
+      await (await exportSheet('xlsx', compare(original, modified))).blob.arrayBuffer(),
+    );
+    const values: unknown[] = [];
+    book.worksheets[0].eachRow((row) => row.eachCell((cell) => values.push(cell.value)));
+    expect(values).toContain('x→=HYPERLINK("http://e.test","y")');
+    expect(values.every((v) => typeof v === 'string')).toBe(true);
+  });
+
+  test('.ods', async () => {
+    const file = await exportSheet('ods', compare(original, modified));
+    const book = XLSX.read(new Uint8Array(await file.blob.arrayBuffer()), {
+      type: 'array',
+      cellFormula: true,
+    });
+    const cells = Object.entries(book.Sheets.Comparison).filter(([k]) => !k.startsWith('!'));
+    expect(cells.some(([, c]) => (c as XLSX.CellObject).f)).toBe(false);
+  });
+});

@@ -252,3 +252,18 @@ describe('csvTextOfTable', () => {
     expect(parseCsv(csvTextOfTable(table))).toEqual(table);
   });
 });
+
+test('a 1,000,000-cell file reads whole', () => {
+  const line = (r: number) =>
+    Array.from({ length: 20 }, (_, c) => (c === 7 ? `"q,${r}"` : `${r}-${c}`)).join(',');
+  const text = Array.from({ length: 50000 }, (_, r) => line(r)).join('\r\n');
+  const table = parseCsv(text);
+  expect(table.length).toBe(50000);
+  expect(table.every((row) => row.length === 20)).toBe(true);
+  expect(table[49999]).toEqual(
+    line(49999)
+      .replace('"q,49999"', 'q;49999')
+      .split(',')
+      .map((v) => v.replace(';', ',')),
+  );
+});
