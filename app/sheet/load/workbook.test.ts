@@ -118,6 +118,15 @@ describe('readSideFile', () => {
         ['Zoë', 7],
       ],
     ],
+    [
+      'excel',
+      'typed.csv',
+      text('d,n,b\n1/2/2024,1e3,TRUE'),
+      [
+        ['d', 'n', 'b'],
+        ['2024-01-02', 1000, true],
+      ],
+    ],
   ] as const)('%s route reads %s', async (tool, name, bytes, table) => {
     expect(await readSideFile(tool, name, bytes, options)).toEqual({
       kind: 'loaded',
@@ -137,6 +146,18 @@ describe('readSideFile', () => {
       'Could not read broken.xlsx as a spreadsheet.',
     ],
     ['excel', 'noise.xlsx', garbage, 'Could not read noise.xlsx as a spreadsheet.'],
+    [
+      'excel',
+      'damaged.xls',
+      new Uint8Array([0xd0, 0xcf, 0x11, 0xe0, 0xa1, 0xb1, 0x1a, 0xe1, ...garbage]),
+      'Could not read damaged.xls as a spreadsheet.',
+    ],
+    [
+      'excel',
+      'cut.xls',
+      fixture('typed.xls').slice(0, 2000),
+      'Could not read cut.xls as a spreadsheet.',
+    ],
   ] as const)('%s route refuses %s', async (tool, name, bytes, message) => {
     expect(await readSideFile(tool, name, bytes, options)).toEqual({ kind: 'failed', message });
   });

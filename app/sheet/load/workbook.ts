@@ -20,6 +20,7 @@ export interface WorkbookTables {
   formulas: FormulaCell[][] | null;
 }
 
+const CFB_MAGIC = [0xd0, 0xcf, 0x11, 0xe0];
 const TEXT_EXTENSIONS = ['.csv', '.txt', '.prn', '.sylk', '.slk', '.dif', '.rtf'];
 
 function hasMagic(bytes: Uint8Array, magic: readonly number[]): boolean {
@@ -58,8 +59,7 @@ const READ_OPTIONS = {
  */
 export function parseWorkbookBytes(bytes: Uint8Array, name = ''): SheetWorkbook {
   const lower = name.toLowerCase();
-  const packaged =
-    hasMagic(bytes, [0x50, 0x4b, 0x03, 0x04]) || hasMagic(bytes, [0xd0, 0xcf, 0x11, 0xe0]);
+  const packaged = hasMagic(bytes, [0x50, 0x4b, 0x03, 0x04]) || hasMagic(bytes, CFB_MAGIC);
   let book: WorkBook;
   if (!packaged && !hasNulBytes(bytes)) {
     book = XLSX.read(decodeText(bytes), { ...READ_OPTIONS, type: 'string' });
@@ -71,6 +71,8 @@ export function parseWorkbookBytes(bytes: Uint8Array, name = ''): SheetWorkbook 
     ) {
       throw new Error('not a workbook');
     }
+    // A damaged compound file would otherwise be read as text.
+    if (hasMagic(bytes, CFB_MAGIC)) XLSX.CFB.read(bytes, { type: 'array' });
     book = XLSX.read(bytes, { ...READ_OPTIONS, type: 'array' });
   }
   if (!book.SheetNames || book.SheetNames.length === 0) throw new Error('no sheets');
