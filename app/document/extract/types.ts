@@ -1,4 +1,5 @@
 /** The positioned words and pictures taken from a PDF's pages. */
+import type { WordToken } from '../engine/types';
 
 /** A page at scale 1, in PDF points. */
 export interface PageSize {
@@ -6,19 +7,8 @@ export interface PageSize {
   height: number;
 }
 
-/** One word of a page; the box is in page fractions, top-left origin, y downwards. */
-export interface WordToken {
-  page: number;
-  text: string;
-  x: number;
-  y: number;
-  w: number;
-  h: number;
-  sup?: true;
-  /** Index into the document's style table (rich extraction only). */
-  s?: number;
-}
-
+// Words and pictures travel to the comparison worker as they are.
+export type { WordToken, FigureRecord } from '../engine/types';
 /** One entry of a document's style table. */
 export interface TextStyle {
   font: string;
@@ -36,19 +26,4 @@ export interface DocumentText {
   text: string;
   source: 'native' | 'ocr';
   styles?: TextStyle[];
-}
-
-/** One picture drawn on a page. */
-export interface FigureRecord {
-  page: number;
-  /** Box clipped to the page, in page fractions. */
-  x: number;
-  y: number;
-  w: number;
-  h: number;
-  /** Unclipped size on the page in points. */
-  pt: { w: number; h: number };
-  /** 32 × 32 luminance grid, row by row. */
-  thumb: number[];
-  rgb: [number, number, number];
 }
