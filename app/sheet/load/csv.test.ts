@@ -206,6 +206,15 @@ describe('readCsvBytes', () => {
     ]);
   });
 
+  test('UTF-16 little-endian text with its byte-order mark', () => {
+    const text = '\ufeffname\tcity\r\nZoë\tÅrhus';
+    const bytes = new Uint8Array(new Uint16Array([...text].map((c) => c.charCodeAt(0))).buffer);
+    expect(readCsvBytes(bytes)).toEqual([
+      ['name', 'city'],
+      ['Zoë', 'Århus'],
+    ]);
+  });
+
   test('binary data is refused', () => {
     const png = new Uint8Array([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0, 0, 0, 0x0d]);
     expect(() => readCsvBytes(png)).toThrow();

@@ -149,9 +149,15 @@ function looksBinary(bytes: Uint8Array): boolean {
 
 /**
  * Decodes bytes as UTF-8 (a byte-order mark is dropped) and parses them. Bytes that
- * are not valid UTF-8 are read as Windows-1252; binary data throws.
+ * are not valid UTF-8 are read as Windows-1252, UTF-16 is read by its byte-order
+ * mark; binary data throws.
  */
 export function readCsvBytes(bytes: Uint8Array): TableData {
+  // UTF-16 with a byte-order mark, as spreadsheet programs write "Unicode text".
+  if (bytes[0] === 0xff && bytes[1] === 0xfe)
+    return parseCsv(new TextDecoder('utf-16le').decode(bytes));
+  if (bytes[0] === 0xfe && bytes[1] === 0xff)
+    return parseCsv(new TextDecoder('utf-16be').decode(bytes));
   if (looksBinary(bytes)) throw new Error('not a text file');
   let text: string;
   try {
