@@ -74,6 +74,19 @@ describe('loading a side', () => {
     expect(notices[0][1]).toMatch(text);
   });
 
+  it('reports a document that opens but cannot be read', async () => {
+    const { hooks, notices, marks } = recorder();
+    hooks.open = {
+      ...nodeRenderer,
+      extract: async () => {
+        throw new TypeError('undefined is not a function');
+      },
+    };
+    expect(await loadSide([await pdfFile('odd.pdf', [['Text']])], hooks)).toBeNull();
+    expect(notices).toEqual([['error', 'odd.pdf could not be read.']]);
+    expect(marks).toEqual(['opening true', 'opening false']);
+  });
+
   it('warns about a document without selectable text but loads it', async () => {
     const { hooks, notices } = recorder();
     const side = await loadSide([await pdfFile('scan.pdf', [[]])], hooks);
