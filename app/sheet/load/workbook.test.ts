@@ -127,6 +127,17 @@ describe('readSideFile', () => {
         ['2024-01-02', 1000, true],
       ],
     ],
+    [
+      'excel',
+      'unicode.txt',
+      new Uint8Array(
+        new Uint16Array([...'\ufeffa\tb\r\nZoë\t2'].map((c) => c.charCodeAt(0))).buffer,
+      ),
+      [
+        ['a', 'b'],
+        ['Zoë', 2],
+      ],
+    ],
   ] as const)('%s route reads %s', async (tool, name, bytes, table) => {
     expect(await readSideFile(tool, name, bytes, options)).toEqual({
       kind: 'loaded',

@@ -34,8 +34,10 @@ export function hasNulBytes(bytes: Uint8Array): boolean {
   return false;
 }
 
-/** UTF-8 text (a byte-order mark dropped), or Windows-1252 when the bytes are not UTF-8. */
+/** UTF-16 by its byte-order mark, else UTF-8 (a mark dropped), or Windows-1252 when not UTF-8. */
 export function decodeText(bytes: Uint8Array): string {
+  if (bytes[0] === 0xff && bytes[1] === 0xfe) return new TextDecoder('utf-16le').decode(bytes);
+  if (bytes[0] === 0xfe && bytes[1] === 0xff) return new TextDecoder('utf-16be').decode(bytes);
   try {
     return new TextDecoder('utf-8', { fatal: true }).decode(bytes);
   } catch {
@@ -61,7 +63,9 @@ export function parseWorkbookBytes(bytes: Uint8Array, name = ''): SheetWorkbook 
   const lower = name.toLowerCase();
   const packaged = hasMagic(bytes, [0x50, 0x4b, 0x03, 0x04]) || hasMagic(bytes, CFB_MAGIC);
   let book: WorkBook;
-  if (!packaged && !hasNulBytes(bytes)) {
+  const utf16 =
+    (bytes[0] === 0xff && bytes[1] === 0xfe) || (bytes[0] === 0xfe && bytes[1] === 0xff);
+  if (!packaged && (utf16 || !hasNulBytes(bytes))) {
     book = XLSX.read(decodeText(bytes), { ...READ_OPTIONS, type: 'string' });
   } else {
     if (
