@@ -15,7 +15,7 @@ packages=(
   # server
   libcpp-httplib-dev libsqlite3-dev nettle-dev wrk libsimdjson-dev
   # office conversion
-  libreoffice-core libreoffice-writer libreoffice-impress
+  libreoffice-core libreoffice-writer libreoffice-impress libreoffice-calc qpdf
   # headless testing
   xvfb xauth dbus dbus-x11 imagemagick webkit2gtk-driver xdotool python3-gi
   chromium poppler-utils fonts-dejavu-core fonts-noto-cjk time
