@@ -104,19 +104,29 @@ describe('document tool', () => {
     await marks(page, 'modified').first().waitFor();
     const items = page.locator('.jx-changes-panel .jx-change');
     await items.first().waitFor();
-    const texts = await items.allTextContents();
-    assert.ok(texts.length >= 3, `changes listed: ${texts.join(' | ')}`);
-    assert.ok(
-      texts.some((t) => /INSERTED/.test(t)) && texts.some((t) => /DELETED/.test(t)),
-      texts.join(' | '),
-    );
-    assert.ok(
-      texts.every((t) => /Page \d/.test(t)),
-      'every item names its page',
-    );
+    const texts = (await items.allTextContents()).map((t) => t.replace(/\s+/g, ' ').trim());
+    // The sample's changed term, table figures, removed line and inserted clause.
+    for (const expected of [
+      'REPLACED Page 1 twelve → eighteen',
+      'REPLACED Page 2 13,320 → 14,280',
+      'DELETED Page 2 Late payments carry interest',
+      'INSERTED Page 3 Data protection',
+    ]) {
+      assert.ok(
+        texts.some((t) => t.startsWith(expected)),
+        `${expected} not in: ${texts.join(' | ')}`,
+      );
+    }
     const status = await page.locator('.jx-status-bar').textContent();
-    assert.match(status, /words removed/);
+    assert.match(status, /−\d+ words removed/);
+    assert.match(status, new RegExp(`${texts.length} changes`));
     assert.match(status, new RegExp(`1 of ${texts.length}`));
+    // Going to a change shows its page in the stepper and marks its highlights active.
+    await items.filter({ hasText: '13,320' }).click();
+    await page.getByTestId('page-position').getByText('2 of 3').waitFor();
+    assert.ok(
+      (await page.locator('.jx-scroller[data-side="modified"] .jx-mark.jx-active').count()) > 0,
+    );
     // Pages are drawn by the renderer.
     await page.locator('.jx-pdf-page[data-drawn="true"]').first().waitFor();
   });
