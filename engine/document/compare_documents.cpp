@@ -20,10 +20,18 @@ std::string checkTokens(const std::vector<WordToken>& tokens, int32_t pages, con
   int32_t previous = 1;
   for (size_t i = 0; i < tokens.size(); ++i) {
     const WordToken& t = tokens[i];
-    const std::string where = std::string(side) + " token " + std::to_string(i);
-    if (t.page < 1 || t.page > pages) return where + ": page outside 1.." + std::to_string(pages);
-    if (t.page < previous) return where + ": pages out of order";
-    if (!finiteBox(t.x, t.y, t.w, t.h)) return where + ": position is not a finite number";
+    const char* fault = nullptr;
+    if (t.page < 1 || t.page > pages)
+      fault = ": page outside 1..";
+    else if (t.page < previous)
+      fault = ": pages out of order";
+    else if (!finiteBox(t.x, t.y, t.w, t.h))
+      fault = ": position is not a finite number";
+    if (fault) {
+      std::string reason = std::string(side) + " token " + std::to_string(i) + fault;
+      if (t.page < 1 || t.page > pages) reason += std::to_string(pages);
+      return reason;
+    }
     previous = t.page;
   }
   return {};

@@ -1,6 +1,7 @@
 #include "page_pairing.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 
 #include "text/patience_anchors.h"
@@ -21,13 +22,20 @@ std::vector<Vote> countVotes(std::span<const WordToken> original,
   std::vector<Vote> votes;
   int32_t i = 0;
   int32_t j = 0;
+  // Neighbouring words mostly share their pair of pages: remember the last one.
+  std::pair<int32_t, int32_t> lastKey{0, 0};
+  size_t lastIndex = SIZE_MAX;
   const auto countStretch = [&](int32_t aEnd) {
     for (; i < aEnd && static_cast<size_t>(j) < modified.size(); ++i, ++j) {
       const std::pair key{original[static_cast<size_t>(i)].page,
                           modified[static_cast<size_t>(j)].page};
-      auto [it, added] = index.try_emplace(key, votes.size());
-      if (added) votes.push_back(Vote{key.first, key.second, 0, votes.size()});
-      ++votes[it->second].votes;
+      if (lastIndex == SIZE_MAX || key != lastKey) {
+        auto [it, added] = index.try_emplace(key, votes.size());
+        if (added) votes.push_back(Vote{key.first, key.second, 0, votes.size()});
+        lastKey = key;
+        lastIndex = it->second;
+      }
+      ++votes[lastIndex].votes;
     }
   };
   for (const Hunk& h : hunks) {

@@ -28,7 +28,7 @@ declare -A initial_memory=([text]=33554432 [sheet]=268435456 [image]=33554432)
 # The document engine reuses the word diff's sources and catches C++ exceptions.
 initial_memory[document]=67108864
 declare -A uses=([document]=text)
-declare -A extra_flags=([document]=-fexceptions)
+declare -A extra_flags=([document]=-fwasm-exceptions)
 
 engines=("$@")
 [ ${#engines[@]} -eq 0 ] && engines=(text sheet image document)
