@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "text_forms.h"
 
@@ -132,14 +133,21 @@ class PageFootnotes {
     const size_t n = lines_.size();
     size_t trailing = n;
     while (trailing > 0 && bodySized(trailing - 1)) --trailing;
+    const std::vector<uint8_t> valid = validSequences();
+    // Reference marks seen on the lines above (after each line's first token).
+    std::unordered_set<std::string_view> marks;
     size_t start = n;
-    for (size_t i = std::max<size_t>(trailing, 1); i < n; ++i) {
-      if (labels_[i].empty()) continue;
-      if (!referencedAbove(i, labels_[i])) continue;
-      if (gap(i) < 0.5 * body_ && !small(i)) continue;
-      if (!validSequenceFrom(i)) continue;
-      start = i;
-      break;
+    for (size_t i = 0; i < n; ++i) {
+      if (i >= std::max<size_t>(trailing, 1) && !labels_[i].empty() && marks.count(labels_[i]) &&
+          !(gap(i) < 0.5 * body_ && !small(i)) && valid[i]) {
+        start = i;
+        break;
+      }
+      const auto& members = lines_[i].members;
+      for (size_t m = 1; m < members.size(); ++m) {
+        const WordToken& t = tokens_[members[m]];
+        if (isMarker(t)) marks.insert(t.text);
+      }
     }
     if (!continuesFromPrevious) return start;
     if (start == 0) return start;
@@ -166,31 +174,29 @@ class PageFootnotes {
     return core;
   }
 
-  bool referencedAbove(size_t i, const std::string& label) const {
-    for (size_t k = 0; k < i; ++k) {
-      const auto& members = lines_[k].members;
-      for (size_t m = 1; m < members.size(); ++m) {
-        const WordToken& t = tokens_[members[m]];
-        if (t.text == label && isMarker(t)) return true;
+  // For every line: whether the labels from that line to the page end form a
+  // valid sequence (no label repeats the one before it; numbers increase).
+  std::vector<uint8_t> validSequences() const {
+    const size_t n = lines_.size();
+    std::vector<uint8_t> valid(n + 1, 1);
+    size_t next = n;  // the next labelled line below
+    for (size_t k = n; k-- > 0;) {
+      if (labels_[k].empty()) {
+        valid[k] = valid[k + 1];
+        continue;
       }
-    }
-    return false;
-  }
-
-  bool validSequenceFrom(size_t i) const {
-    const std::string* previous = nullptr;
-    for (size_t k = i; k < lines_.size(); ++k) {
-      const std::string& label = labels_[k];
-      if (label.empty()) continue;
-      if (previous) {
-        if (label == *previous) return false;
-        if (isNumeric(label) && isNumeric(*previous) && std::stoi(label) <= std::stoi(*previous)) {
-          return false;
-        }
+      bool ok = valid[next];
+      if (next < n) {
+        const std::string& label = labels_[k];
+        const std::string& after = labels_[next];
+        if (after == label) ok = false;
+        if (isNumeric(label) && isNumeric(after) && std::stoi(after) <= std::stoi(label))
+          ok = false;
       }
-      previous = &label;
+      valid[k] = ok;
+      next = k;
     }
-    return true;
+    return valid;
   }
 
   std::span<const WordToken> tokens_;

@@ -68,6 +68,32 @@ TEST(BodyHeight, TheHeightCarryingMostCharactersWins) {
   EXPECT_EQ(bodyHeight({}), 0);
 }
 
+// Words of one line, 0.05 apart; `sup` marks the superscript word.
+void addLine(std::vector<WordToken>& tokens, int32_t page, double y, double h,
+             std::initializer_list<const char*> words, int sup = -1) {
+  double x = 0.1;
+  int i = 0;
+  for (const char* w : words) {
+    const bool isSup = i++ == sup;
+    tokens.push_back({page, w, x, y, 0.04, isSup ? 0.6 * h : h, isSup});
+    x += 0.05;
+  }
+}
+
+TEST(FootnoteSet, TheBlockStartsWhereTheLabelsRunInOrder) {
+  // Foot lines labelled 1, 1, 2: the repeated label cannot start the block.
+  std::vector<WordToken> tokens;
+  addLine(tokens, 1, 0.10, 0.015, {"Body", "text", "here", "1"}, 3);
+  addLine(tokens, 1, 0.13, 0.015, {"more", "body", "text", "2"}, 3);
+  addLine(tokens, 1, 0.80, 0.010, {"1", "first."});
+  addLine(tokens, 1, 0.82, 0.010, {"1", "again."});
+  addLine(tokens, 1, 0.84, 0.010, {"2", "second."});
+  const std::vector<uint8_t> none(tokens.size(), 0);
+  const std::vector<uint8_t> notes = footnoteSet(tokens, none);
+  const std::vector<uint8_t> expected = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1};
+  EXPECT_EQ(notes, expected);
+}
+
 TEST(TextForms, ClipCountsCharactersNotBytes) {
   const std::string accented(95, 'a');
   std::string wide;
