@@ -55,8 +55,7 @@ const cases = (table as { cases: Case[] }).cases;
 describe('shared case table through the WebAssembly engine', () => {
   for (const c of cases) {
     it(c.name, async () => {
-      const module = await loadTableEngine();
-      const session = new TableSession(module);
+      const session = new TableSession(await loadTableEngine());
       for (const step of c.steps) {
         const reply = session.answer(step.request);
         if (!isTableError(reply)) {
@@ -78,19 +77,82 @@ describe('shared case table through the WebAssembly engine', () => {
         const result = reply as TableResult;
         if (e.output) expect(result.output).toEqual(e.output);
         if (e.summary) expect(result.summary).toMatchObject(e.summary);
-        if (e.status) {
-          expect(statusCounts(result.summary)).toEqual(e.status);
-          expect(JSON.parse(module.statusCounts(JSON.stringify(result.summary)))).toEqual(e.status);
-        }
+        if (e.status) expect(statusCounts(result.summary)).toEqual(e.status);
         for (const part of e.html_contains ?? []) expect(result.html).toContain(part);
         const labelled = labelSchemaRow(result).html;
-        // The view's labelling and the engine's agree.
-        expect(labelled).toBe(module.labelSchemaRow(result.html));
         for (const part of e.labelled_html_contains ?? []) expect(labelled).toContain(part);
       }
       session.dispose();
     });
   }
+});
+
+describe('schema labels and status counts', () => {
+  const summary = (fields: Partial<TableResult['summary']>): TableResult['summary'] => ({
+    row_inserts: 0,
+    row_deletes: 0,
+    row_updates: 0,
+    row_reorders: 0,
+    col_inserts: 0,
+    col_deletes: 0,
+    col_updates: 0,
+    col_renames: 0,
+    col_reorders: 0,
+    row_count_initial: 0,
+    row_count_final: 0,
+    col_count_initial: 0,
+    col_count_final: 0,
+    ...fields,
+  });
+
+  it('labels each schema mark and marks moved and renamed columns', () => {
+    const html =
+      '<table>\n<thead>\n' +
+      '<tr class="index"><td class="index">@:@</td><td></td><td>A:A</td><td>B:C</td>' +
+      '<td>C:B</td><td class="add">-:D</td><td class="remove">D:-</td></tr>\n' +
+      '<tr class="spec"><td class="index"></td><td>!</td><td>(a&lt;b)</td><td>:</td>' +
+      '<td>:(x &amp; y)</td><td class="add">+++</td><td class="remove">---</td></tr>\n' +
+      '<tr class="header"><th class="index"></th><th>@@</th><th>c</th><th>p</th>' +
+      '<th>q</th><th class="add">n</th><th class="remove">o</th></tr>\n' +
+      '</thead>\n<tbody>\n</tbody>\n</table>\n';
+    const out = labelSchemaRow({ html, summary: summary({}), output: [] }).html;
+    expect(out).toContain(
+      '<td class="move">Renamed from a&lt;b</td><td class="move">Moved</td>' +
+        '<td class="move">Moved \u00b7 Renamed from x &amp; y</td>' +
+        '<td class="add">Added</td><td class="remove">Removed</td>',
+    );
+    expect(out).toContain(
+      '<th class="move">c</th><th class="move">p</th><th class="move">q</th><th class="add">n</th>',
+    );
+    const plain = '<table>\n<thead>\n</thead>\n<tbody>\n</tbody>\n</table>\n';
+    expect(labelSchemaRow({ html: plain, summary: summary({}), output: [] }).html).toBe(plain);
+  });
+
+  it('status counts combine row and column counts', () => {
+    const cases: [Partial<TableResult['summary']>, ReturnType<typeof statusCounts>][] = [
+      [{}, { removed: 0, added: 0, changes: 0, reordered: 0 }],
+      [
+        {
+          row_deletes: 2,
+          col_deletes: 1,
+          row_inserts: 3,
+          col_inserts: 4,
+          row_updates: 5,
+          col_updates: 7,
+          row_reorders: 1,
+          col_reorders: 2,
+          col_renames: 3,
+        },
+        { removed: 3, added: 7, changes: 13, reordered: 3 },
+      ],
+      // Changed rows and changed columns are the same changes seen twice: the larger counts.
+      [
+        { row_updates: 9, col_updates: 2 },
+        { removed: 0, added: 0, changes: 9, reordered: 0 },
+      ],
+    ];
+    for (const [fields, expected] of cases) expect(statusCounts(summary(fields))).toEqual(expected);
+  });
 });
 
 describe('bad input gives an error reply', () => {

@@ -46,70 +46,6 @@ bool sameWithoutSpaces(std::string_view x, std::string_view y) {
   }
 }
 
-std::string_view unescapeInto(std::string_view s, std::string& out) {
-  out.clear();
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '&') {
-      if (s.substr(i, 5) == "&amp;") {
-        out.push_back('&');
-        i += 4;
-        continue;
-      }
-      if (s.substr(i, 4) == "&lt;") {
-        out.push_back('<');
-        i += 3;
-        continue;
-      }
-      if (s.substr(i, 4) == "&gt;") {
-        out.push_back('>');
-        i += 3;
-        continue;
-      }
-    }
-    out.push_back(s[i]);
-  }
-  return out;
-}
-
-// One cell tag of our own HTML: "<td...>content</td>" (or th).
-struct CellSpan {
-  std::size_t open = 0;     // position of "<"
-  std::size_t openEnd = 0;  // position after ">"
-  std::size_t close = 0;    // position of "</t?>"
-};
-
-std::vector<CellSpan> cellsOfRow(std::string_view html, std::size_t from, std::size_t to) {
-  std::vector<CellSpan> cells;
-  std::size_t p = from;
-  while (true) {
-    std::size_t o = html.find("<t", p);
-    if (o == std::string_view::npos || o >= to) break;
-    if (o + 3 >= html.size() || (html[o + 2] != 'd' && html[o + 2] != 'h')) {
-      p = o + 2;
-      continue;
-    }
-    std::size_t oe = html.find('>', o);
-    std::size_t c = html.find("</t", oe);
-    if (oe == std::string_view::npos || c == std::string_view::npos || c >= to) break;
-    cells.push_back({o, oe + 1, c});
-    p = c + 5;
-  }
-  return cells;
-}
-
-// The cell's opening tag with " move" added to its classes.
-std::string withMoveClass(std::string_view tag) {
-  std::size_t q = tag.find("class=\"");
-  std::string out(tag);
-  if (q != std::string_view::npos) {
-    std::size_t end = tag.find('"', q + 7);
-    out.insert(end, " move");
-  } else {
-    out.insert(out.size() - 1, " class=\"move\"");
-  }
-  return out;
-}
-
 }  // namespace
 
 void appendEscaped(std::string& out, std::string_view text) {
@@ -235,63 +171,6 @@ std::string renderHtml(const DiffTable& t) {
   }
   if (!inBody) out += "</thead>\n<tbody>\n";
   out += "</tbody>\n</table>\n";
-  return out;
-}
-
-std::string labelSchemaRow(std::string_view html) {
-  const std::size_t spec = html.find("<tr class=\"spec\">");
-  if (spec == std::string_view::npos) return std::string(html);
-  const std::size_t specEnd = html.find("</tr>", spec);
-  if (specEnd == std::string_view::npos) return std::string(html);
-  const std::vector<CellSpan> cells = cellsOfRow(html, spec, specEnd);
-
-  std::vector<std::size_t> movedColumns;  // positions among the row's cells
-  std::string out(html.substr(0, spec));
-  std::size_t copied = spec;
-  std::string text;
-  for (std::size_t i = 2; i < cells.size(); ++i) {
-    const CellSpan& c = cells[i];
-    std::string_view raw = html.substr(c.openEnd, c.close - c.openEnd);
-    unescapeInto(raw, text);
-    std::string label;
-    bool move = false;
-    if (text == "+++") {
-      label = "Added";
-    } else if (text == "---") {
-      label = "Removed";
-    } else if (text == ":") {
-      label = "Moved";
-      move = true;
-    } else if (text.size() >= 3 && text.rfind(":(", 0) == 0 && text.back() == ')') {
-      label = "Moved \xC2\xB7 Renamed from " + text.substr(2, text.size() - 3);
-      move = true;
-    } else if (text.size() >= 2 && text.front() == '(' && text.back() == ')') {
-      label = "Renamed from " + text.substr(1, text.size() - 2);
-      move = true;
-    } else {
-      continue;
-    }
-    out.append(html.substr(copied, c.open - copied));
-    std::string_view tag = html.substr(c.open, c.openEnd - c.open);
-    out += move ? withMoveClass(tag) : std::string(tag);
-    appendEscaped(out, label);
-    copied = c.close;
-    if (move) movedColumns.push_back(i);
-  }
-
-  const std::size_t header = html.find("<tr class=\"header\">", specEnd);
-  const std::size_t headerEnd =
-      header == std::string_view::npos ? header : html.find("</tr>", header);
-  if (!movedColumns.empty() && headerEnd != std::string_view::npos) {
-    const std::vector<CellSpan> hc = cellsOfRow(html, header, headerEnd);
-    for (std::size_t i : movedColumns) {
-      if (i >= hc.size()) continue;
-      out.append(html.substr(copied, hc[i].open - copied));
-      out += withMoveClass(html.substr(hc[i].open, hc[i].openEnd - hc[i].open));
-      copied = hc[i].openEnd;
-    }
-  }
-  out.append(html.substr(copied));
   return out;
 }
 

@@ -20,9 +20,4 @@ void appendChangeHtml(std::string& out, std::string_view before, std::string_vie
 // Appends text escaped for HTML ("&", "<" and ">").
 void appendEscaped(std::string& out, std::string_view text);
 
-// Relabels the schema row of an HTML diff table ("Added", "Removed", "Moved",
-// "Renamed from {name}", "Moved · Renamed from {name}") and gives moved or
-// renamed columns the class "move" on their schema and header cells.
-std::string labelSchemaRow(std::string_view html);
-
 }  // namespace jx::sheet

@@ -20,15 +20,4 @@ struct Summary {
   bool operator==(const Summary&) const = default;
 };
 
-// Counts shown in the status bar.
-struct StatusCounts {
-  int removed = 0;
-  int added = 0;
-  int changes = 0;
-  int reordered = 0;
-  bool operator==(const StatusCounts&) const = default;
-};
-
-StatusCounts statusCounts(const Summary& s);
-
 }  // namespace jx::sheet

@@ -187,42 +187,32 @@ TableReply TableWorker::render(const DisplayFlags& flags) {
   return build(*last_, flags);
 }
 
-std::string TableWorker::consumeJson(std::unique_ptr<char[]> request, std::size_t size) {
+TableReply TableWorker::answer(std::string_view request, std::unique_ptr<char[]>* bytes) {
   ParsedRequest req;
   std::string error;
-  const bool ok = parseRequest(std::string_view(request.get(), size), req, error);
-  request.reset();
-  if (!ok) return errorJson(error);
-  TableReply r = req.type == "diff"
-                     ? diff(std::move(req.original), std::move(req.modified), req.flags)
-                     : render(req.flags);
-  return replyJson(r);
+  const bool ok = parseRequest(request, req, error);
+  if (bytes) bytes->reset();
+  if (!ok) return errorReply(error);
+  return req.type == "diff" ? diff(std::move(req.original), std::move(req.modified), req.flags)
+                            : render(req.flags);
+}
+
+std::string TableWorker::handleJson(std::string_view request) {
+  return replyJson(answer(request, nullptr));
+}
+
+std::string TableWorker::consumeJson(std::unique_ptr<char[]> request, std::size_t size) {
+  const std::string_view text(request.get(), size);
+  return replyJson(answer(text, &request));
 }
 
 std::string TableWorker::consumeJsonBinaryReply(std::unique_ptr<char[]> request, std::size_t size,
                                                 std::string& html) {
-  html.clear();
-  ParsedRequest req;
-  std::string error;
-  const bool ok = parseRequest(std::string_view(request.get(), size), req, error);
-  request.reset();
-  if (!ok) return binaryReply(errorReply(error));
-  TableReply r = req.type == "diff"
-                     ? diff(std::move(req.original), std::move(req.modified), req.flags)
-                     : render(req.flags);
+  const std::string_view text(request.get(), size);
+  TableReply r = answer(text, &request);
   std::string record = binaryReply(r);
   html = std::move(r.html);
   return record;
-}
-
-std::string TableWorker::handleJson(std::string_view request) {
-  ParsedRequest req;
-  std::string error;
-  if (!parseRequest(request, req, error)) return errorJson(error);
-  TableReply r = req.type == "diff"
-                     ? diff(std::move(req.original), std::move(req.modified), req.flags)
-                     : render(req.flags);
-  return replyJson(r);
 }
 
 std::string summaryJson(const Summary& s) {

@@ -42,6 +42,10 @@ class TableWorker {
   bool hasAlignment() const { return last_.has_value(); }
 
  private:
+  // Reads a request and answers it; `bytes`, when given, holds the request's
+  // text and is released as soon as it has been read.
+  TableReply answer(std::string_view request, std::unique_ptr<char[]>* bytes);
+
   std::optional<Alignment> last_;
 };
 

@@ -75,8 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TableWorker worker;
   if (data[0] == '{') {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const std::string reply = worker.handleJson(text);
-    labelSchemaRow(reply);
+    worker.handleJson(text);
     worker.handleJson(R"({"type":"render","flags":{"ignore_case":true,"show_unchanged":true}})");
     return 0;
   }
@@ -85,7 +84,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Table b = makeTable(in);
   TableReply r = worker.diff(a, b, makeFlags(data[0]));
   if (r.ok) {
-    labelSchemaRow(r.html);
     replyJson(r);
   }
   binaryReply(r);

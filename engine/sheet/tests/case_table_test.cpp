@@ -1,12 +1,12 @@
 // Runs the shared case table (also read by the view's worker tests): each case
-// is a sequence of worker requests with the reply fields expected.
+// is a sequence of worker requests with the reply fields expected. Status
+// counts and schema-row labels are the view's own (table-engine.ts); its tests
+// check those fields.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "html_render.h"
-#include "summary.h"
 #include "table_worker.h"
 
 namespace jx::sheet {
@@ -17,20 +17,6 @@ using nlohmann::json;
 json loadCases() {
   std::ifstream in(JX_SHEET_CASES);
   return json::parse(in)["cases"];
-}
-
-Summary summaryFrom(const json& j) {
-  Summary s;
-  s.row_inserts = j.at("row_inserts");
-  s.row_deletes = j.at("row_deletes");
-  s.row_updates = j.at("row_updates");
-  s.row_reorders = j.at("row_reorders");
-  s.col_inserts = j.at("col_inserts");
-  s.col_deletes = j.at("col_deletes");
-  s.col_updates = j.at("col_updates");
-  s.col_renames = j.at("col_renames");
-  s.col_reorders = j.at("col_reorders");
-  return s;
 }
 
 class CaseTable : public ::testing::TestWithParam<json> {};
@@ -55,22 +41,9 @@ TEST_P(CaseTable, RepliesMatch) {
         EXPECT_EQ(reply["summary"][k], v) << k;
       }
     }
-    if (expect.contains("status")) {
-      const StatusCounts st = statusCounts(summaryFrom(reply["summary"]));
-      const json got = {{"removed", st.removed},
-                        {"added", st.added},
-                        {"changes", st.changes},
-                        {"reordered", st.reordered}};
-      EXPECT_EQ(got, expect["status"]);
-    }
     const std::string html = reply["html"];
     for (const json& part : expect.value("html_contains", json::array())) {
       EXPECT_NE(html.find(part.get<std::string>()), std::string::npos) << part << "\n" << html;
-    }
-    const std::string labelled = labelSchemaRow(html);
-    for (const json& part : expect.value("labelled_html_contains", json::array())) {
-      EXPECT_NE(labelled.find(part.get<std::string>()), std::string::npos) << part << "\n"
-                                                                           << labelled;
     }
   }
 }

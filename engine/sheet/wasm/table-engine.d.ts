@@ -19,10 +19,6 @@ export interface TableEngineInstance {
 
 export interface TableEngineModule {
   TableEngine: new () => TableEngineInstance;
-  /** The HTML diff table with its schema row labelled. */
-  labelSchemaRow(html: string): string;
-  /** Status-bar counts ({removed, added, changes, reordered}) from a summary as JSON text. */
-  statusCounts(summaryJson: string): string;
 }
 
 export default function createTableEngine(

@@ -8,9 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "html_render.h"
 #include "json_text.h"
-#include "summary.h"
 #include "table_worker.h"
 
 namespace {
@@ -75,41 +73,6 @@ class TableEngine {
   std::string html_;
 };
 
-std::string labelSchema(const std::string& html) { return labelSchemaRow(html); }
-
-// Status-bar counts from the summary record's JSON text.
-std::string statusCountsJson(const std::string& summaryJson) {
-  Summary s;
-  JsonReader in(summaryJson);
-  if (in.consume('{') && !in.consume('}')) {
-    std::string name, value;
-    do {
-      if (!in.readString(name) || !in.consume(':')) break;
-      if (in.peek() == '-' || (in.peek() >= '0' && in.peek() <= '9')) {
-        if (!in.readNumber(value)) break;
-      } else if (!in.skipValue()) {
-        break;
-      } else {
-        continue;
-      }
-      const int v = std::atoi(value.c_str());
-      if (name == "row_inserts") s.row_inserts = v;
-      if (name == "row_deletes") s.row_deletes = v;
-      if (name == "row_updates") s.row_updates = v;
-      if (name == "row_reorders") s.row_reorders = v;
-      if (name == "col_inserts") s.col_inserts = v;
-      if (name == "col_deletes") s.col_deletes = v;
-      if (name == "col_updates") s.col_updates = v;
-      if (name == "col_renames") s.col_renames = v;
-      if (name == "col_reorders") s.col_reorders = v;
-    } while (in.consume(','));
-  }
-  const StatusCounts c = statusCounts(s);
-  return "{\"removed\":" + std::to_string(c.removed) + ",\"added\":" + std::to_string(c.added) +
-         ",\"changes\":" + std::to_string(c.changes) +
-         ",\"reordered\":" + std::to_string(c.reordered) + "}";
-}
-
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(table_engine) {
@@ -122,6 +85,4 @@ EMSCRIPTEN_BINDINGS(table_engine) {
       .function("replyBuffer", &TableEngine::replyBuffer)
       .function("htmlBuffer", &TableEngine::htmlBuffer)
       .function("releaseReply", &TableEngine::releaseReply);
-  emscripten::function("labelSchemaRow", &labelSchema);
-  emscripten::function("statusCounts", &statusCountsJson);
 }
