@@ -90,7 +90,7 @@ const SUMMARY_FIELDS = [
 ] as const;
 
 /** Reads the engine's binary reply record and the HTML that goes with it. */
-export function decodeReply(bytes: Uint8Array, htmlBytes: Uint8Array): TableReply {
+function decodeReply(bytes: Uint8Array, htmlBytes: Uint8Array): TableReply {
   const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
   let p = 1;
   const u32 = () => {
@@ -212,8 +212,6 @@ export function requestsToRun(queue: NumberedRequest[]): NumberedRequest[] {
   });
 }
 
-/** Worker message: a request record plus the sender's request number. */
-export type WorkerMessage = { id: number } & Record<string, unknown>;
 /** Worker reply: the reply record plus the number of the request it answers. */
 export type WorkerReply = { id: number } & TableReply;
 
