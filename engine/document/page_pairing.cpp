@@ -95,13 +95,4 @@ std::vector<PagePair> pairPages(std::span<const WordToken> original,
   return pairs;
 }
 
-int32_t pairedPage(std::span<const PagePair> pairs, int32_t page, bool fromOriginal) {
-  for (const PagePair& p : pairs) {
-    if ((fromOriginal ? p.original : p.modified) == page) {
-      return fromOriginal ? p.modified : p.original;
-    }
-  }
-  return 0;
-}
-
 }  // namespace jx::document

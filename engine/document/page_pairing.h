@@ -14,8 +14,4 @@ std::vector<PagePair> pairPages(std::span<const WordToken> original,
                                 std::span<const WordToken> modified, std::span<const Hunk> hunks,
                                 int32_t originalPages, int32_t modifiedPages);
 
-// The modified page paired with original page `page` (or the reverse with
-// `fromOriginal` false); 0 when unpaired.
-int32_t pairedPage(std::span<const PagePair> pairs, int32_t page, bool fromOriginal);
-
 }  // namespace jx::document

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "page_marks.h"
-#include "page_pairing.h"
 #include "picture_likeness.h"
 #include "word_positions.h"
 
@@ -45,7 +44,15 @@ class Matcher {
   Matcher(std::span<const FigureRecord> P, std::span<const FigureRecord> Q,
           std::span<const WordToken> original, std::span<const WordToken> modified,
           std::span<const Hunk> hunks, std::span<const PagePair> pages)
-      : P_(P), Q_(Q), original_(original), modified_(modified), hunks_(hunks), pages_(pages) {
+      : P_(P), Q_(Q), original_(original), modified_(modified), hunks_(hunks) {
+    for (const PagePair& pair : pages) {
+      if (pair.original > 0 && pair.modified > 0) {
+        pairOfOriginal_.resize(std::max(pairOfOriginal_.size(), size_t(pair.original) + 1), 0);
+        pairOfModified_.resize(std::max(pairOfModified_.size(), size_t(pair.modified) + 1), 0);
+        pairOfOriginal_[size_t(pair.original)] = pair.modified;
+        pairOfModified_[size_t(pair.modified)] = pair.original;
+      }
+    }
     const std::vector<int32_t> matched = matchedTokens(original.size(), hunks);
     places_.reserve(P.size());
     for (const FigureRecord& p : P) {
@@ -75,13 +82,18 @@ class Matcher {
   }
 
  private:
+  int32_t paired(int32_t page, bool fromOriginal) const {
+    const std::vector<int32_t>& map = fromOriginal ? pairOfOriginal_ : pairOfModified_;
+    return page > 0 && size_t(page) < map.size() ? map[size_t(page)] : 0;
+  }
+
   double distance(size_t pi, const FigureRecord& q) const {
     const FigureRecord& p = P_[pi];
     double best = kInfinite;
     for (const PredictedPlace& place : places_[pi]) {
       if (place.page == q.page) best = std::min(best, std::hypot(q.x - place.x, q.y - place.y));
     }
-    if (pairedPage(pages_, p.page, true) == q.page) {
+    if (paired(p.page, true) == q.page) {
       best = std::min(best, std::hypot(q.x - p.x, q.y - p.y));
     }
     return best;
@@ -123,7 +135,7 @@ class Matcher {
     std::vector<Candidate> pairs;
     for (size_t p = 0; p < P_.size(); ++p) {
       if (takenP_[p]) continue;
-      const int32_t page = pairedPage(pages_, P_[p].page, true);
+      const int32_t page = paired(P_[p].page, true);
       if (page == 0) continue;
       for (size_t q = 0; q < Q_.size(); ++q) {
         if (takenQ_[q] || Q_[q].page != page) continue;
@@ -168,7 +180,7 @@ class Matcher {
 
   // The caret on the other side of a picture found on one side only.
   PageMark missingSideMark(const FigureRecord& f, bool fromOriginal, int32_t mapped) const {
-    const int32_t page = pairedPage(pages_, f.page, fromOriginal);
+    const int32_t page = paired(f.page, fromOriginal);
     if (page == 0) return rangeMark(fromOriginal ? modified_ : original_, mapped, mapped);
     PageMark m;
     m.page = page;
@@ -206,8 +218,9 @@ class Matcher {
   std::span<const WordToken> original_;
   std::span<const WordToken> modified_;
   std::span<const Hunk> hunks_;
-  std::span<const PagePair> pages_;
   std::vector<std::vector<PredictedPlace>> places_;
+  std::vector<int32_t> pairOfOriginal_;  // original page -> modified page, 0 when unpaired
+  std::vector<int32_t> pairOfModified_;
   std::vector<uint8_t> takenP_;
   std::vector<uint8_t> takenQ_;
 };
