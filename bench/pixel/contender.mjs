@@ -1,5 +1,11 @@
 // One contender, timed in this process on the raw benchmark pictures.
-// usage: node bench/pixel/contender.mjs pixelmatch|wasm DIR [RUNS]
+// usage: node bench/pixel/contender.mjs CONTENDER DIR [RUNS]
+// CONTENDER: pixelmatch, pixelmatch-aa (includeAA false), wasm (the engine
+// module directly), wrapper and wrapper-aa (app/image/pixel-engine.ts as the
+// worker calls it, new picture arrays each run: every run copies both
+// pictures in), wrapper-rerun (the same arrays each run with another option,
+// as after an option change: no picture is copied again). Needs
+// bench/results/pixel/app/ (the wrapper compiled by bench/pixel/run.sh).
 // Prints one JSON line: median and every run in ms (file reading excluded).
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -17,9 +23,31 @@ async function makeRun() {
     const require = createRequire(import.meta.url);
     const { default: pixelmatch } = await import(require.resolve('../node_modules/pixelmatch'));
     const output = new Uint8Array(WIDTH * HEIGHT * 4);
+    const options = { threshold: 0.1, ...(name === 'pixelmatch-aa' ? { includeAA: false } : {}) };
     return () => ({
-      changedPixels: pixelmatch(original, modified, output, WIDTH, HEIGHT, { threshold: 0.1 }),
+      changedPixels: pixelmatch(original, modified, output, WIDTH, HEIGHT, options),
     });
+  }
+  if (name.startsWith('wrapper')) {
+    const { loadPixelEngine } = await import(
+      new URL('../results/pixel/app/image/pixel-engine.js', import.meta.url).href
+    );
+    const engine = await loadPixelEngine();
+    const picture = (data) => ({ width: WIDTH, height: HEIGHT, data });
+    const options = name === 'wrapper-aa' ? { ignore: 'ignoreAntialiasing' } : {};
+    const keptA = picture(original);
+    const keptB = picture(modified);
+    const colours = ['#ff00ff', '#00ff00'];
+    let turn = 0;
+    return () => {
+      const rerun = name === 'wrapper-rerun';
+      // Fresh arrays for a first run (as after loading a picture); the copy
+      // of the file bytes is made before timing starts (see below).
+      const a = rerun ? keptA : next.a;
+      const b = rerun ? keptB : next.b;
+      const r = engine.diff(a, b, rerun ? { highlightColor: colours[turn++ % 2] } : options, true);
+      return { changedPixels: r.changedPixels, areas: r.areas.length };
+    };
   }
   if (name === 'wasm') {
     const { default: createPixelEngine } = await import('../../app/wasm/pixel-engine.js');
@@ -44,13 +72,23 @@ async function makeRun() {
   throw new Error(`unknown contender ${name}`);
 }
 
+// Fresh picture arrays for the wrapper's first-run contenders, made untimed.
+const next = { a: null, b: null };
+const fresh = name === 'wrapper' || name === 'wrapper-aa';
+const prepare = () => {
+  if (!fresh) return;
+  next.a = { width: WIDTH, height: HEIGHT, data: new Uint8Array(original) };
+  next.b = { width: WIDTH, height: HEIGHT, data: new Uint8Array(modified) };
+};
 const run = await makeRun();
 const times = [];
 let last;
-for (let i = 0; i < runs; i++) {
+// One warm-up, then the timed runs.
+for (let i = -1; i < runs; i++) {
+  prepare();
   const t0 = performance.now();
   last = run();
-  times.push(performance.now() - t0);
+  if (i >= 0) times.push(performance.now() - t0);
 }
 const sorted = [...times].sort((x, y) => x - y);
 console.log(

@@ -1,5 +1,7 @@
 // One timed run of one contender on one request file, in this process.
-// Usage: node contender.mjs wasm|wasm-json|daff|daff-key REQUEST.json [warm]
+// Usage: node contender.mjs wasm|wasm-json|daff|daff-key|daff-key-nohtml REQUEST.json [warm]
+// (daff-key-nohtml: daff with the key producing its highlighted rows and
+// summary, without DiffRender's HTML)
 // With "warm", one untimed run on the first 2,000 rows comes first (JIT and
 // engine memory warmed, as in a worker that has already compared once).
 // Prints {contender, ms, maxRssMB, outputRows}. The request file is read and
@@ -28,14 +30,14 @@ if (kind === 'wasm' || kind === 'wasm-json') {
     if (reply.t === 'e') throw new Error(reply.d);
     return reply.output.length;
   };
-} else if (kind === 'daff' || kind === 'daff-key') {
+} else if (kind === 'daff' || kind.startsWith('daff-key')) {
   const { default: daff } = await import(path.join(here, '../node_modules/daff/lib/daff.js'));
   run = () => {
     const f = new daff.CompareFlags();
     f.always_show_header = true;
     f.show_unchanged = false;
     f.show_unchanged_columns = false;
-    if (kind === 'daff-key') f.addPrimaryKey('id');
+    if (kind !== 'daff') f.addPrimaryKey('id');
     const t1 = new daff.TableView(original);
     const t2 = new daff.TableView(modified);
     const alignment = daff.compareTables(t1, t2, f).align();
@@ -43,6 +45,7 @@ if (kind === 'wasm' || kind === 'wasm-json') {
     const highlighter = new daff.TableDiff(alignment, f);
     highlighter.hilite(new daff.TableView(out));
     highlighter.getSummary();
+    if (kind === 'daff-key-nohtml') return out.length;
     const render = new daff.DiffRender();
     render.render(new daff.TableView(out));
     render.html();

@@ -3,21 +3,21 @@
 #include <limits>
 #include <string_view>
 
+#include "key_ids.h"
 #include "simd_request.h"
-#include "text/key_interner.h"
 
 namespace jx::cli {
 namespace {
 
 // Unescaped keys stay in the parser's string buffer while it lives, so the
 // interner can keep views of them.
-bool readKeys(od::value value, text::KeyInterner& interner, std::vector<std::int32_t>& ids) {
+bool readKeys(od::value value, KeyIds& interner, std::vector<std::int32_t>& ids) {
   od::array keys;
   if (value.get_array().get(keys)) return false;
   for (auto item : keys) {
     std::string_view key;
     if (item.get_string().get(key)) return false;
-    ids.push_back(interner.intern(key));
+    ids.push_back(interner.id(key));
   }
   return ids.size() <= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
 }
@@ -28,7 +28,8 @@ bool readWordRequest(od::parser& parser, const InputText& text, WordRequest& out
   od::document doc;
   od::object request;
   if (parser.iterate(paddedView(text)).get(doc) || doc.get_object().get(request)) return false;
-  text::KeyInterner interner;
+  // Vocabularies are small next to the texts: the table starts small and grows.
+  KeyIds interner;
   out.a.clear();
   out.b.clear();
   // Ids follow "a" then "b"; a request that gives them the other way round,
