@@ -4,9 +4,9 @@
 // and the page's peak memory (resident size of Chromium's renderer processes, sampled every 50 ms).
 // Usage (from the repository root, after "npm run build"): node bench/sheet/run.mjs [rounds]
 import { execFileSync } from 'node:child_process';
-import { existsSync } from 'node:fs';
-import { join, resolve } from 'node:path';
-import { openPage, startHarness } from '../../tests/browser/harness.mjs';
+import { copyFileSync, existsSync, mkdirSync, rmSync } from 'node:fs';
+import { basename, join, resolve } from 'node:path';
+import { openPage, SITE, startHarness } from '../../tests/browser/harness.mjs';
 import { makeTables } from './make-tables.mjs';
 
 const rounds = Number(process.argv[2] ?? 3);
@@ -67,17 +67,36 @@ async function run(harness, path, pair) {
   await session.context.addInitScript(watchLongTasks);
   await session.load(path);
   const { page } = session;
-  const names = pair.map((f) => f.slice(f.lastIndexOf('/') + 1));
+  const names = pair.map((f) => basename(f));
+  // The files are fetched into the page first, so that handing them over is a drop, not a
+  // transfer through the browser's debugging protocol.
+  await page.evaluate(
+    async ([folder, list]) => {
+      window.__benchFiles = await Promise.all(
+        list.map(
+          async (name) => new File([await (await fetch(`/${folder}/${name}`)).blob()], name),
+        ),
+      );
+    },
+    [DATA, names],
+  );
   const stop = sampler();
-  const t0 = await page.evaluate(() => performance.now());
-  await page.locator('[data-side="original"] input[type=file]').setInputFiles(pair[0]);
-  await page.locator('[data-side="modified"] input[type=file]').setInputFiles(pair[1]);
+  const t0 = await page.evaluate(() => {
+    const t = performance.now();
+    for (const [i, side] of ['original', 'modified'].entries()) {
+      const input = document.querySelector(`[data-side="${side}"] input[type=file]`);
+      const transfer = new DataTransfer();
+      transfer.items.add(window.__benchFiles[i]);
+      input.files = transfer.files;
+      input.dispatchEvent(new Event('change', { bubbles: true }));
+    }
+    return t;
+  });
   for (const [i, side] of ['original', 'modified'].entries()) {
     await page
       .locator(`[data-side="${side}"] .jx-drop-zone`, { hasText: names[i] })
       .waitFor({ timeout: 120000 });
   }
-  await page.getByRole('button', { name: 'Compare', exact: true }).waitFor();
   const t1 = await page.evaluate(() => performance.now());
   const shown = page.evaluate(tableShown);
   await page.getByRole('button', { name: 'Compare', exact: true }).click();
@@ -98,6 +117,10 @@ async function run(harness, path, pair) {
   return result;
 }
 
+const DATA = 'bench-sheet-data';
+mkdirSync(join(SITE, DATA), { recursive: true });
+for (const f of [...files.csv, ...files.xlsx]) copyFileSync(f, join(SITE, DATA, basename(f)));
+
 const harness = await startHarness();
 const results = { csv: [], xlsx: [] };
 try {
@@ -107,6 +130,7 @@ try {
   }
 } finally {
   await harness.close();
+  rmSync(join(SITE, DATA), { recursive: true, force: true });
 }
 
 const ms = (x) => `${x.toFixed(0)} ms`;
