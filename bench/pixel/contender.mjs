@@ -19,7 +19,7 @@ const original = new Uint8Array(readFileSync(join(dir, 'original.rgba')));
 const modified = new Uint8Array(readFileSync(join(dir, 'modified.rgba')));
 
 async function makeRun() {
-  if (name === 'pixelmatch') {
+  if (name.startsWith('pixelmatch')) {
     const require = createRequire(import.meta.url);
     const { default: pixelmatch } = await import(require.resolve('../node_modules/pixelmatch'));
     const output = new Uint8Array(WIDTH * HEIGHT * 4);
@@ -37,7 +37,7 @@ async function makeRun() {
     const options = name === 'wrapper-aa' ? { ignore: 'ignoreAntialiasing' } : {};
     const keptA = picture(original);
     const keptB = picture(modified);
-    const colours = ['#ff00ff', '#00ff00'];
+    const sensitivities = ['normal', 'high'];
     let turn = 0;
     return () => {
       const rerun = name === 'wrapper-rerun';
@@ -45,7 +45,12 @@ async function makeRun() {
       // of the file bytes is made before timing starts (see below).
       const a = rerun ? keptA : next.a;
       const b = rerun ? keptB : next.b;
-      const r = engine.diff(a, b, rerun ? { highlightColor: colours[turn++ % 2] } : options, true);
+      const r = engine.diff(
+        a,
+        b,
+        rerun ? { sensitivity: sensitivities[turn++ % 2] } : options,
+        true,
+      );
       return { changedPixels: r.changedPixels, areas: r.areas.length };
     };
   }
