@@ -518,17 +518,23 @@ class HostWindow(unittest.TestCase):
         d = self.driver
         self.go_home()
         d.navigate("app://localhost/csv/")
-        d.wait_for("return !!document.querySelector('.jx-sheet-tool [data-side=\"modified\"] input[type=file]')")
-        # Hand both files to the drop zones' file inputs, as a chosen file arrives.
+        d.wait_for("return document.documentElement.hasAttribute('data-jx-ready')"
+                   " && !!document.querySelector('.jx-sheet-tool [data-side=\"modified\"] input[type=file]')")
+        # Hand both files to the drop zones' file inputs, as a chosen file arrives (again until the
+        # side shows it: an input replaced while the page starts drops the first hand-over).
         files = {"original": ("prices_old.csv", "sku,name,price\nA1,Bolt,0.10\nA2,Nut,0.05\nA3,Gear,4.00\n"),
                  "modified": ("prices_new.csv", "sku,name,price\nA1,Bolt,0.12\nA2,Nut,0.05\nA4,Cam,2.50\n")}
+        hand = ("const input = document.querySelector(`[data-side=\"${arguments[0]}\"] input[type=file]`);"
+                "const t = new DataTransfer(); t.items.add(new File([arguments[2]], arguments[1], {type: 'text/csv'}));"
+                "input.files = t.files; input.dispatchEvent(new Event('change', {bubbles: true}));"
+                "return input.files.length;")
         for side, (name, text) in files.items():
-            d.run("const input = document.querySelector(`[data-side=\"${arguments[0]}\"] input[type=file]`);"
-                  "const t = new DataTransfer(); t.items.add(new File([arguments[2]], arguments[1], {type: 'text/csv'}));"
-                  "input.files = t.files; input.dispatchEvent(new Event('change', {bubbles: true}));",
-                  side, name, text)
-        d.wait_for("return [...document.querySelectorAll('.jx-drop-zone')].map((z) => z.textContent).join('|')"
-                   ".includes('prices_new.csv')")
+            label = f"return document.querySelector('[data-side=\"{side}\"] .jx-drop-zone').textContent.includes('{name}')"
+            deadline = time.time() + 20
+            while not d.run(label) and time.time() < deadline:
+                d.run(hand, side, name, text)
+                time.sleep(0.5)
+            self.assertTrue(d.run(label), d.run("return document.body.innerText.slice(0, 800)"))
         press = ("const b = [...document.querySelectorAll('button')]"
                  ".find((e) => e.textContent.trim() === arguments[0] && !e.disabled);"
                  "if (b) b.click(); return !!b;")
@@ -627,6 +633,16 @@ class HostWindow(unittest.TestCase):
         docx = self.document_docx(["Service agreement between the parties.",
                                    "Total amount: 1,200 EUR per month.",
                                    "Either party may end this agreement with notice."])
+        self.open_document_tool()
+        self.give_file("original", "agreement.docx", docx, docx_type)
+        # Converted by the host with LibreOffice: the pane shows the PDF's name and its pages.
+        label = d.wait_for(
+            "const t = document.querySelector('[data-side=\"original\"]')?.textContent ?? '';"
+            "const notice = document.querySelector('.jx-toast-text')?.textContent;"
+            "return /agreement\\.pdf/.test(t) && /page/.test(t) ? t : notice ? 'notice: ' + notice : null;",
+            timeout=180)
+        self.assertRegex(label, "1 page — drop another to replace it")
+        # LibreOffice's own PDF of the same file, made once the window's conversion is done.
         work = tempfile.mkdtemp(dir=self.tmp.name)
         source = os.path.join(work, "agreement.docx")
         with open(source, "wb") as f:
@@ -635,13 +651,6 @@ class HostWindow(unittest.TestCase):
                         "--convert-to", "pdf", "--outdir", work, source],
                        check=True, capture_output=True, timeout=180)
         pdf = read(os.path.join(work, "agreement.pdf"))
-        self.open_document_tool()
-        self.give_file("original", "agreement.docx", docx, docx_type)
-        # Converted by the host with LibreOffice: the pane shows the PDF's name and its pages.
-        label = d.wait_for(
-            "const t = document.querySelector('[data-side=\"original\"]')?.textContent ?? '';"
-            "return /agreement\\.pdf/.test(t) && /1 page/.test(t) ? t : null;", timeout=180)
-        self.assertIn("drop another to replace it", label)
         self.give_file("modified", "agreement-print.pdf", pdf, "application/pdf")
         d.wait_for("return document.querySelector('.jx-document-tool')?.dataset.stage === 'preview'", timeout=60)
         self.assertTrue(d.run("const b = [...document.querySelectorAll('button')]"
