@@ -577,7 +577,6 @@ class HostWindow(unittest.TestCase):
         d.wait_for("return /Saved to/.test(document.querySelector('.jx-toast-region')?.textContent ?? '')")
         self.go_home()
 
-
     @staticmethod
     def document_docx(paragraphs, footer=None):
         """A .docx of body paragraphs; `footer` (raw run XML) adds a footer part to the section."""
@@ -683,7 +682,6 @@ class HostWindow(unittest.TestCase):
         d.wait_for("return /footer-edit\\.pdf/.test(document.querySelector('[data-side=\"original\"]')"
                    "?.textContent ?? '')", timeout=60)
         self.go_home()
-
 
 def process_gone(pid):
     try:
