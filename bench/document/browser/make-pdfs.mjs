@@ -5,13 +5,6 @@ import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { PDFDocument, StandardFonts } from 'pdf-lib';
 
-const WORDS = (
-  'agreement party supplier customer service payment invoice term notice period clause ' +
-  'delivery schedule price amount month year law court dispute liability insurance ' +
-  'confidential information data protection security audit report change request order ' +
-  'acceptance warranty defect remedy termination renewal assignment subcontractor fee'
-).split(' ');
-
 function random(seed) {
   let s = seed >>> 0;
   return () => {
@@ -20,6 +13,18 @@ function random(seed) {
   };
 }
 
+const SYLLABLES = 'ka lo mi ne ru sa te vo pi da ge hu ri zo be fa'.split(' ');
+
+/** A vocabulary of made-up words, so that the texts have rare words as real ones do. */
+const VOCABULARY = Array.from({ length: 20000 }, (_, i) => {
+  let word = '';
+  for (let n = i + 16; n > 0; n = Math.floor(n / 16)) word += SYLLABLES[n % 16];
+  return word;
+});
+
+/** Common words often, rare ones seldom (roughly Zipf-like). */
+const pick = (next) => VOCABULARY[Math.floor(VOCABULARY.length * next() ** 3)];
+
 const LINES_PER_PAGE = 50;
 const WORDS_PER_LINE = 10;
 
@@ -27,7 +32,7 @@ const WORDS_PER_LINE = 10;
 function pagesOf(count, next) {
   return Array.from({ length: count }, () =>
     Array.from({ length: LINES_PER_PAGE }, () =>
-      Array.from({ length: WORDS_PER_LINE }, () => WORDS[Math.floor(next() * WORDS.length)]),
+      Array.from({ length: WORDS_PER_LINE }, () => pick(next)),
     ),
   );
 }

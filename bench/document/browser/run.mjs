@@ -1,4 +1,5 @@
-// Document tool in Chromium: two generated 200-page text PDFs dropped on the tool, from the drop
+// Document tool in Chromium: two generated 200-page text PDFs dropped on the tool one after the
+// other (a side that is opening keeps both drop zones waiting), from the first drop
 // to the first highlights on screen, split into loading (opening + extraction, per side),
 // engine, and drawing; then the longest interface-thread task after the pages first show, and
 // the number of pages built while scrolling through the whole comparison.
@@ -74,10 +75,13 @@ try {
     await session.load('/pdf/');
     const { page } = session;
     const t0 = await page.evaluate(() => performance.now());
-    await Promise.all([
-      page.locator('[data-side="original"] input[type=file]').setInputFiles(paths[0]),
-      page.locator('[data-side="modified"] input[type=file]').setInputFiles(paths[1]),
-    ]);
+    // One side loads at a time (both drop zones wait while a side opens).
+    await page.locator('[data-side="original"] input[type=file]').setInputFiles(paths[0]);
+    await page
+      .getByTestId('preview-original')
+      .getByText('drop another')
+      .waitFor({ timeout: 120000 });
+    await page.locator('[data-side="modified"] input[type=file]').setInputFiles(paths[1]);
     await page.locator('.jx-document-tool[data-stage="preview"]').waitFor({ timeout: 120000 });
     const shown = page.evaluate(firstHighlights);
     await page.getByRole('button', { name: 'Compare', exact: true }).click();
@@ -90,6 +94,7 @@ try {
       const opened = performance.getEntriesByName('jx-doc:opened');
       return {
         loadEnd: Math.max(...load.map((m) => m.startTime + m.duration)),
+        betweenLoads: load[1].startTime - (load[0].startTime + load[0].duration),
         load: load.map((m) => m.duration),
         opening: opened.map((m) => m.duration),
         engine: engine.duration,
@@ -106,6 +111,7 @@ try {
       total: t1 - t0,
       loading: timing.loadEnd - t0,
       load: timing.load,
+      betweenLoads: timing.betweenLoads,
       opening: timing.opening,
       waitToEngine: timing.engineStart - timing.loadEnd,
       engine: timing.engine,
