@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { rowIdOf, rowTitle, splitRowId } from './row-id';
 import { stepCyclic, stepperText } from './stepper';
-import { decorateTable } from './table-html';
+import { columnWidthsOf, decorateTable, withColumnWidths } from './table-html';
 
 describe('row ids', () => {
   it.each([
@@ -84,5 +84,31 @@ describe('stepper', () => {
   it('reads "n of total" or "0 of 0"', () => {
     expect(stepperText(0, 4)).toBe('1 of 4');
     expect(stepperText(0, 0)).toBe('0 of 0');
+  });
+});
+
+describe('fixed column widths', () => {
+  it('sizes shown columns by their longest text, leaving out the action column', () => {
+    const output = [
+      ['@:@', '', 'A:A', 'B:B'],
+      ['12:14', '->', 'x', 'a much longer value→than before'],
+    ];
+    const [index, first, second] = columnWidthsOf(output);
+    expect(columnWidthsOf(output)).toHaveLength(3);
+    expect(first).toBe(48);
+    expect(second).toBeGreaterThan(200);
+    expect(index).toBeGreaterThan(first);
+  });
+
+  it('caps very long texts', () => {
+    expect(columnWidthsOf([['1:1', '', 'x'.repeat(1000)]])[1]).toBe(480);
+  });
+
+  it('puts the widths into the table', () => {
+    expect(withColumnWidths('<table>\n<thead>', [50, 60])).toBe(
+      '<table class="jx-fixed" style="width:110px"><colgroup><col style="width:50px">' +
+        '<col style="width:60px"></colgroup>\n<thead>',
+    );
+    expect(withColumnWidths('<div></div>', [50])).toBe('<div></div>');
   });
 });

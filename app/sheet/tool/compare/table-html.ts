@@ -46,3 +46,42 @@ export function decorateTable(html: string): ShownTable {
   });
   return { html: html.slice(0, bodyAt) + body, shownRows, changed };
 }
+
+const SAMPLE_ROWS = 3000;
+
+/**
+ * Fixed column widths for the shown columns (the action column is hidden), from the
+ * longest text of each column; a fixed layout spares the browser measuring every cell.
+ */
+export function columnWidthsOf(output: readonly (readonly string[])[], charWidth = 7.4): number[] {
+  const longest: number[] = [];
+  const n = Math.min(output.length, SAMPLE_ROWS);
+  for (let r = 0; r < n; r++) {
+    const row = output[r];
+    // Schema cells are shown as longer labels ("Moved · Renamed from …").
+    const slack = row[1] === '!' ? 16 : 0;
+    for (let c = 0; c < row.length; c++) {
+      if (c === 1) continue;
+      const len = row[c].length + (row[c] ? slack : 0);
+      if (!(len <= (longest[c] ?? -1))) longest[c] = len;
+    }
+  }
+  const widths: number[] = [];
+  for (let c = 0; c < longest.length; c++) {
+    if (c === 1) continue;
+    const extra = c === 0 ? 34 : 22;
+    widths.push(Math.round(Math.min(480, Math.max(48, (longest[c] ?? 0) * charWidth + extra))));
+  }
+  return widths;
+}
+
+/** The table with a fixed layout: a colgroup of the given widths and the total width. */
+export function withColumnWidths(html: string, widths: readonly number[]): string {
+  if (!html.startsWith('<table>') || widths.length === 0) return html;
+  const total = widths.reduce((a, b) => a + b, 0);
+  const cols = widths.map((w) => `<col style="width:${w}px">`).join('');
+  return (
+    `<table class="jx-fixed" style="width:${total}px"><colgroup>${cols}</colgroup>` +
+    html.slice('<table>'.length)
+  );
+}
