@@ -613,8 +613,10 @@ class HostWindow(unittest.TestCase):
         self.go_home()
         d.wait_for("return document.documentElement.hasAttribute('data-jx-ready')")
         d.navigate("app://localhost/pdf/")
-        d.wait_for("return !!document.querySelector('.jx-document-tool [data-side=\"modified\"] input[type=file]')",
-                   timeout=30)
+        # The prerendered page has the inputs before the tool is running: wait for the router.
+        d.wait_for("return document.documentElement.hasAttribute('data-jx-ready')"
+                   " && !!document.querySelector('.jx-document-tool [data-side=\"modified\"] input[type=file]')",
+                   timeout=60)
 
     def give_file(self, side, name, data, mime):
         """Hands a file to a side's drop zone the way the file chooser does."""
