@@ -2,7 +2,7 @@
 // handing both files to the page to the coloured table on screen, as CSV on "/csv/" and as .xlsx
 // on "/excel/". Records the longest interface-thread task ('longtask') while the worker aligns
 // and the page's peak memory (resident size of Chromium's renderer processes, sampled every 50 ms).
-// Usage (from the repository root, after "npm run build"): node bench/sheet/run.mjs [rounds]
+// Usage (from the repository root, after "npm run build"): node bench/sheet/run.mjs [rounds] [csv|xlsx|csv,xlsx]
 import { execFileSync } from 'node:child_process';
 import { copyFileSync, existsSync, mkdirSync, rmSync } from 'node:fs';
 import { basename, join, resolve } from 'node:path';
@@ -10,6 +10,8 @@ import { openPage, SITE, startHarness } from '../../tests/browser/harness.mjs';
 import { makeTables } from './make-tables.mjs';
 
 const rounds = Number(process.argv[2] ?? 3);
+// Which inputs to run: "csv", "xlsx" or both (the default).
+const kinds = (process.argv[3] ?? 'csv,xlsx').split(',');
 const folder = resolve('bench/results/sheet');
 const files = existsSync(join(folder, 'table_b.xlsx'))
   ? {
@@ -109,7 +111,7 @@ async function run(harness, path, pair) {
     compare: t2 - t1,
     longLoad: longest(within(tasks, t0, t1)),
     longCompare: longest(within(tasks, t1, t2)),
-    rows: await page.locator('tr[data-row]').count(),
+    rows: Number(await page.getByTestId('diff-table').getAttribute('data-shown-rows')),
     status: (await page.locator('.jx-status-bar .jx-summary').textContent()).replace(/\s+/g, ' '),
     peakMb: peakKb / 1024,
   };
@@ -125,8 +127,8 @@ const harness = await startHarness();
 const results = { csv: [], xlsx: [] };
 try {
   for (let round = 0; round < rounds; round++) {
-    results.csv.push(await run(harness, '/csv/', files.csv));
-    results.xlsx.push(await run(harness, '/excel/', files.xlsx));
+    if (kinds.includes('csv')) results.csv.push(await run(harness, '/csv/', files.csv));
+    if (kinds.includes('xlsx')) results.xlsx.push(await run(harness, '/excel/', files.xlsx));
   }
 } finally {
   await harness.close();
@@ -135,6 +137,7 @@ try {
 
 const ms = (x) => `${x.toFixed(0)} ms`;
 for (const [kind, list] of Object.entries(results)) {
+  if (list.length === 0) continue;
   const pick = (key) => list.map((r) => r[key]);
   console.log(`${kind}: files handed over → coloured table: median ${ms(median(pick('total')))}`);
   console.log(`  runs: ${pick('total').map(ms).join(', ')}`);

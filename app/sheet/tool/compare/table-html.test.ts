@@ -62,11 +62,35 @@ describe('decorated table', () => {
   });
 
   it('a table without a body has no rows', () => {
-    expect(decorateTable('<table></table>')).toEqual({
+    expect(decorateTable('<table></table>')).toMatchObject({
       html: '<table></table>',
+      rows: [],
       shownRows: 0,
       changed: [],
     });
+  });
+
+  it('cuts into head, body rows and foot that join back to the whole table', () => {
+    const shown = decorateTable(html);
+    const tight = (s: string) => s.replace(/>\n</g, '><');
+    expect(tight(shown.head + shown.rows.join('') + shown.foot)).toBe(tight(shown.html));
+    expect(shown.head.endsWith('<tbody>')).toBe(true);
+    expect(shown.rows).toHaveLength(7);
+    expect(shown.rows.every((r) => r.startsWith('<tr') && r.endsWith('</tr>'))).toBe(true);
+    expect(shown.rows[2]).toContain('class="gap"');
+    expect(shown.foot.startsWith('</tbody>')).toBe(true);
+  });
+
+  it('finds each row id at its body position, skipping id-less rows', () => {
+    const { rowIndex, rows } = decorateTable(html);
+    expect([...rowIndex]).toEqual([
+      [1_000_001, 0],
+      [2_000_002, 1],
+      [3, 3],
+      [3_000_000, 4],
+      [9_000_008, 5],
+    ]);
+    for (const [id, i] of rowIndex) expect(rows[i]).toContain(`data-row="${id}"`);
   });
 });
 

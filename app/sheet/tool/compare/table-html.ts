@@ -12,6 +12,14 @@ export interface ChangedRow {
 
 export interface ShownTable {
   html: string;
+  /** The table cut for windowed drawing: everything before the body rows, */
+  head: string;
+  /** each body row's markup, */
+  rows: string[];
+  /** and everything after them. */
+  foot: string;
+  /** Body row position of each row id. */
+  rowIndex: Map<number, number>;
   /** Body rows with a row id. */
   shownRows: number;
   /** Rows of kind added, removed, changed or moved, in table order. */
@@ -29,7 +37,8 @@ const ROW_START = /<tr((?: class="[^"]*")?)><td class="index">([^<]*)<\/td>/g;
 
 export function decorateTable(html: string): ShownTable {
   const bodyAt = html.indexOf('<tbody>');
-  if (bodyAt < 0) return { html, shownRows: 0, changed: [] };
+  if (bodyAt < 0)
+    return { html, head: html, rows: [], foot: '', rowIndex: new Map(), shownRows: 0, changed: [] };
   const changed: ChangedRow[] = [];
   let shownRows = 0;
   const body = html.slice(bodyAt).replace(ROW_START, (all, cls: string, label: string) => {
@@ -44,7 +53,33 @@ export function decorateTable(html: string): ShownTable {
       `<span class="jx-mark"></span><span class="jx-label">${label}</span></td>`
     );
   });
-  return { html: html.slice(0, bodyAt) + body, shownRows, changed };
+  const decorated = html.slice(0, bodyAt) + body;
+  return { html: decorated, ...splitBody(decorated), shownRows, changed };
+}
+
+const BODY_OPEN = '<tbody>';
+const BODY_CLOSE = '</tbody>';
+const DATA_ROW = / data-row="(\d+)"/;
+
+/** Cuts a table's markup into the part before the body rows, the rows and the rest. */
+export function splitBody(html: string): Pick<ShownTable, 'head' | 'rows' | 'foot' | 'rowIndex'> {
+  const open = html.indexOf(BODY_OPEN);
+  const close = html.lastIndexOf(BODY_CLOSE);
+  if (open < 0 || close < open) return { head: html, rows: [], foot: '', rowIndex: new Map() };
+  const rows: string[] = [];
+  const rowIndex = new Map<number, number>();
+  const start = open + BODY_OPEN.length;
+  let at = html.indexOf('<tr', start);
+  while (at >= 0 && at < close) {
+    const end = html.indexOf('</tr>', at);
+    if (end < 0 || end > close) break;
+    const row = html.slice(at, end + 5);
+    const id = DATA_ROW.exec(row.slice(0, row.indexOf('>')));
+    if (id) rowIndex.set(Number(id[1]), rows.length);
+    rows.push(row);
+    at = html.indexOf('<tr', end + 5);
+  }
+  return { head: html.slice(0, start), rows, foot: html.slice(close), rowIndex };
 }
 
 const SAMPLE_ROWS = 3000;
