@@ -25,7 +25,14 @@ export interface DisplayFlags {
 
 export type TableRequest =
   | { type: 'diff'; original: TableData; modified: TableData; flags: DisplayFlags }
+  | { type: 'diff'; encoded: Uint8Array[] }
   | { type: 'render'; flags: DisplayFlags };
+
+/** The request's JSON text already encoded as UTF-8 parts (sent by transfer). */
+function encodedParts(request: unknown): Uint8Array[] | null {
+  const parts = (request as { encoded?: unknown } | null)?.encoded;
+  return Array.isArray(parts) && parts.every((p) => p instanceof Uint8Array) ? parts : null;
+}
 
 export interface TableSummary {
   row_inserts: number;
@@ -140,6 +147,17 @@ function decodeReply(bytes: Uint8Array, htmlBytes: Uint8Array): TableReply {
  * become JSON.
  */
 function writeRequest(engine: TableEngineInstance, request: unknown): number | TableError {
+  const parts = encodedParts(request);
+  if (parts) {
+    const total = parts.reduce((n, p) => n + p.length, 0);
+    const input = engine.inputBuffer(total);
+    let at = 0;
+    for (const part of parts) {
+      input.set(part, at);
+      at += part.length;
+    }
+    return total;
+  }
   let text: string | undefined;
   try {
     text = JSON.stringify(request);
@@ -217,7 +235,7 @@ export type WorkerReply = { id: number } & TableReply;
 
 /** The parts of a worker the client uses. */
 export interface WorkerLike {
-  postMessage(message: unknown): void;
+  postMessage(message: unknown, transfer?: Transferable[]): void;
   addEventListener(type: 'message', listener: (event: { data: unknown }) => void): void;
   addEventListener(type: 'error' | 'messageerror', listener: (event: unknown) => void): void;
   terminate?(): void;
@@ -297,7 +315,8 @@ export class TableDiffClient {
     return new Promise((resolve) => {
       this.pending = { id, resolve };
       try {
-        this.worker.postMessage({ ...request, id });
+        const transfer = (encodedParts(request) ?? []).map((p) => p.buffer as ArrayBuffer);
+        this.worker.postMessage({ ...request, id }, transfer);
       } catch (e) {
         // Tables that cannot be cloned never reach the worker.
         this.settle({ t: 'e', d: e instanceof Error ? e.message : String(e) });

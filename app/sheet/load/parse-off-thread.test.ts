@@ -1,6 +1,7 @@
 import { readFileSync } from 'node:fs';
 import { describe, expect, test, vi } from 'vitest';
 import { runParseJob, type ParseJob } from './parse-job';
+import { replyMessages } from './parse-reply';
 import { parseOffThread } from './parse-off-thread';
 import { sheetTable, type SheetWorkbook } from './workbook';
 
@@ -25,8 +26,10 @@ function fakeWorker(behaviour: 'answer' | 'error') {
         // An unrelated reply first: it must be ignored.
         for (const l of listeners.get('message') ?? [])
           l({ data: { id: -1, ok: false, error: 'x' } } as MessageEvent);
-        const reply = structuredClone({ id, ...runParseJob(job) });
-        for (const l of listeners.get('message') ?? []) l({ data: reply } as MessageEvent);
+        for (const message of replyMessages(id, runParseJob(job), 2)) {
+          const reply = structuredClone(message);
+          for (const l of listeners.get('message') ?? []) l({ data: reply } as MessageEvent);
+        }
       });
     },
   };
@@ -59,6 +62,18 @@ describe('parseOffThread', () => {
       () => null,
     );
     expect(outcome).toEqual({ ok: true, table: [['a', 'b']] });
+  });
+
+  test.each([
+    ['fewer rows than a message holds', 'a,b'],
+    ['rows over several messages', 'h1,h2\n1,2\n3,4\n5,6\n7,8'],
+    ['rows filling messages exactly', 'h\n1\n2\n3'],
+  ])('a CSV table comes back whole and in order: %s', async (_, text) => {
+    const bytes = new TextEncoder().encode(text);
+    const outcome = await parseOffThread({ kind: 'csv', name: 'a.csv', bytes }, () =>
+      fakeWorker('answer'),
+    );
+    expect(outcome).toEqual(runParseJob({ kind: 'csv', name: 'a.csv', bytes }));
   });
 
   test('a failing parse is an outcome, not an exception', async () => {

@@ -1,5 +1,6 @@
 /** Runs a parse job in a background worker where one can start, else in this thread. */
 import { runParseJob, type ParseJob, type ParseOutcome } from './parse-job';
+import { ReplyCollector, type ParseMessage } from './parse-reply';
 
 interface WorkerLike {
   postMessage(message: unknown): void;
@@ -39,9 +40,10 @@ export function parseOffThread(
       worker.terminate();
       resolve(outcome());
     };
+    const collector = new ReplyCollector(id);
     worker.addEventListener('message', (event) => {
-      const { id: replyId, ...outcome } = event.data as ParseOutcome & { id: number };
-      if (replyId === id) finish(() => outcome as ParseOutcome);
+      const outcome = collector.add(event.data as ParseMessage);
+      if (outcome) finish(() => outcome);
     });
     worker.addEventListener('error', () => finish(() => runParseJob(job)));
     worker.addEventListener('messageerror', () => finish(() => runParseJob(job)));

@@ -8,6 +8,7 @@ import {
   type TableRequest,
 } from '../table-engine';
 import { prepareSides, type PrepareOptions } from './prepare';
+import { encodeDiffRequest } from './request-bytes';
 import { relabelResult, type RowMaps } from './row-labels';
 
 /** The display options of the options menu. */
@@ -88,7 +89,10 @@ export class SheetComparer {
     const built = buildDiffRequest(original, modified, flags, options);
     this.rowMaps = built.rowMaps;
     const maps = built.rowMaps;
-    return relabel(await this.client.request(built.request), maps);
+    const request = built.request as Extract<TableRequest, { original: TableData }>;
+    // Large tables go as encoded parts: no single long copy on the page's thread.
+    const encoded = await encodeDiffRequest(request.original, request.modified, flags);
+    return relabel(await this.client.request({ type: 'diff', encoded }), maps);
   }
 
   async render(flags: DisplayFlags): Promise<TableReply | typeof SUPERSEDED> {
