@@ -239,7 +239,7 @@ describe('navigation', () => {
 
   it('offers the account menu and language submenu from the keyboard', async () => {
     const { page, load } = await open();
-    await load('/pdf/?original=a.pdf#x');
+    await load('/pdf/?utm_source=menu#x');
     await page.getByRole('button', { name: 'Account' }).focus();
     await page.keyboard.press('Enter');
     const menu = page.getByRole('menu', { name: 'Account' });
@@ -262,7 +262,7 @@ describe('navigation', () => {
     await page.keyboard.press('ArrowDown'); // English -> العربية
     await page.keyboard.press('ArrowDown'); // -> Deutsch
     await page.keyboard.press('Enter');
-    await page.waitForURL(harness.url + '/de/pdf/?original=a.pdf#x');
+    await page.waitForURL(harness.url + '/de/pdf/?utm_source=menu#x');
     await page.waitForFunction(() => document.documentElement.hasAttribute('data-jx-ready'));
     assert.equal(await rootAttr(page, 'lang'), 'de');
     await page.keyboard.press('Escape');
