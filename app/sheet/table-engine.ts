@@ -315,7 +315,8 @@ export class TableDiffClient {
     return new Promise((resolve) => {
       this.pending = { id, resolve };
       try {
-        const transfer = (encodedParts(request) ?? []).map((p) => p.buffer as ArrayBuffer);
+        const buffers = (encodedParts(request) ?? []).map((p) => p.buffer as ArrayBuffer);
+        const transfer = [...new Set(buffers)];
         this.worker.postMessage({ ...request, id }, transfer);
       } catch (e) {
         // Tables that cannot be cloned never reach the worker.

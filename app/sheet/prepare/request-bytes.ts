@@ -7,6 +7,13 @@ import type { DisplayFlags, TableData } from '../table-engine';
 
 const encoder = new TextEncoder();
 
+/** UTF-8 bytes of a text; straight into a buffer of its length when it is ASCII. */
+function utf8(text: string): Uint8Array {
+  const buffer = new Uint8Array(text.length);
+  const { read, written } = encoder.encodeInto(text, buffer);
+  return read === text.length && written === text.length ? buffer : encoder.encode(text);
+}
+
 const pause = () => new Promise<void>((resolve) => setTimeout(resolve, 0));
 
 /** The same text as JSON.stringify({type: 'diff', original, modified, flags}), in parts. */
@@ -19,8 +26,9 @@ export async function encodeDiffRequest(
   const parts: Uint8Array[] = [];
   const table = async (rows: TableData) => {
     for (let at = 0; at < rows.length; at += rowsPerPart) {
-      const text = JSON.stringify(rows.slice(at, at + rowsPerPart)).slice(1, -1);
-      parts.push(encoder.encode(at === 0 ? text : `,${text}`));
+      if (at > 0) parts.push(encoder.encode(','));
+      // The rows without the brackets around them.
+      parts.push(utf8(JSON.stringify(rows.slice(at, at + rowsPerPart))).subarray(1, -1));
       if (at + rowsPerPart < rows.length) await pause();
     }
   };
