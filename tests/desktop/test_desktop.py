@@ -7,6 +7,7 @@ import base64
 import io
 import json
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -518,8 +519,12 @@ class HostWindow(unittest.TestCase):
         d = self.driver
         self.go_home()
         d.navigate("app://localhost/csv/")
-        d.wait_for("return document.documentElement.hasAttribute('data-jx-ready')"
-                   " && !!document.querySelector('.jx-sheet-tool [data-side=\"modified\"] input[type=file]')")
+        ready = ("return document.documentElement.hasAttribute('data-jx-ready')"
+                 " && !!document.querySelector('.jx-sheet-tool [data-side=\"modified\"] input[type=file]')")
+        try:
+            d.wait_for(ready, timeout=40)
+        except AssertionError:
+            self.fail(d.run("return location.href + ' | ' + document.body.innerText.slice(0, 600)"))
         # Hand both files to the drop zones' file inputs, as a chosen file arrives (again until the
         # side shows it: an input replaced while the page starts drops the first hand-over).
         files = {"original": ("prices_old.csv", "sku,name,price\nA1,Bolt,0.10\nA2,Nut,0.05\nA3,Gear,4.00\n"),
@@ -575,6 +580,9 @@ class HostWindow(unittest.TestCase):
         self.assertIn('name="Comparison"', book)
         self.assertIn("0.10→0.12", sheet + strings)
         d.wait_for("return /Saved to/.test(document.querySelector('.jx-toast-region')?.textContent ?? '')")
+        # The host remembers the chosen folder for the next dialog; without it the dialog starts in
+        # the default folder again, as the other save tests expect.
+        shutil.rmtree(folder)
         self.go_home()
 
     @staticmethod
