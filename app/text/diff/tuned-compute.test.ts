@@ -258,6 +258,47 @@ describe('recomputation', () => {
     expect(diff.identical).toBe(true);
   });
 
+  /** A provider whose editor worker has no answer, releasing `release` first (as a closing editor does). */
+  const answerless = (release?: FakeDocument) =>
+    new WorkerBasedDocumentDiffProvider(
+      {},
+      {
+        async computeDiff() {
+          release?.dispose();
+          return null;
+        },
+      },
+      { publicLog2() {} },
+      { getValue: () => 0 },
+    );
+
+  it.each([
+    ['a registered pair', true],
+    ['a plain pair', false],
+  ])(
+    'answers "cut short" when the texts of %s are released during the computation',
+    async (_, tuned) => {
+      const original = new FakeDocument('one\ntwo');
+      const modified = new FakeDocument('one\nthree');
+      if (tuned) tuneModels(asDoc(original), asDoc(modified), tune({ ignoreCase: true }));
+      const diff = await answerless(original).computeDiff(
+        original,
+        modified,
+        OPTIONS,
+        NEVER_CANCELLED,
+      );
+      expect(diff).toMatchObject({ quitEarly: true, changes: [] });
+    },
+  );
+
+  it('still fails when the worker has no answer for texts that are alive', async () => {
+    const original = new FakeDocument('one\ntwo');
+    const modified = new FakeDocument('one\nthree');
+    await expect(
+      answerless().computeDiff(original, modified, OPTIONS, NEVER_CANCELLED),
+    ).rejects.toThrow('no diff result available');
+  });
+
   it('returns the result untouched when a document is released meanwhile', async () => {
     const original = new FakeDocument('at 10:30');
     const modified = new FakeDocument('at 9:45');

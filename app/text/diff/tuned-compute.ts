@@ -26,6 +26,9 @@ type ProviderPrototype = { computeDiff?: unknown };
 
 const HOOKED = Symbol.for('juxtra.diffTuning.plain');
 
+/** The answer for a computation whose texts were released: no changes, cut short. */
+const ABANDONED: DocumentDiff = { identical: false, quitEarly: true, changes: [], moves: [] };
+
 async function computeOnce(
   pair: TunedPair,
   run: (a: DiffDocument, b: DiffDocument) => Promise<DocumentDiff>,
@@ -107,7 +110,15 @@ export function installHook(
     options: DiffOptions,
     cancellation: Cancellation,
   ) {
-    return tunedCompute(this, plain, original, modified, options, cancellation);
+    return tunedCompute(this, plain, original, modified, options, cancellation).catch(
+      (error: unknown) => {
+        // The editor worker answers nothing for texts released while it computed (the diff
+        // editor closed meanwhile): nobody waits for that result, so it must not become an error.
+        const released = original.isDisposed() || modified.isDisposed();
+        if (released || cancellation.isCancellationRequested) return ABANDONED;
+        throw error;
+      },
+    );
   };
   return true;
 }
