@@ -1,7 +1,9 @@
 // Module worker for the pixel difference: one request record in
 // ({type: 'compare' | 'areas' | 'crops', original, modified, options}), one reply
 // record out ({type, payload} or {type: 'error', message}). Pixel buffers of the
-// reply are transferred, not copied.
+// reply are transferred, not copied; a page that compares again hands the last
+// difference image back as the compare request's `target` (transferred), so
+// that no run needs fresh picture-sized memory.
 
 import { answerPixelRequest, transferablesOf } from './pixel-engine';
 

@@ -179,6 +179,54 @@ describe('pixel worker replies', () => {
     );
   });
 
+  it('paints a handed-back buffer only when it fits and is no picture', async () => {
+    const black = (width: number, height: number): RgbaPicture => ({
+      width,
+      height,
+      data: new Uint8Array(width * height * 4).fill(0),
+    });
+    // A run of another size hands back its buffer: a new array is made.
+    const first = await answerPixelRequest({
+      type: 'compare',
+      original: white(3, 3),
+      modified: black(3, 3),
+    });
+    const previous = first.type === 'compare' ? first.payload.diff!.data : undefined;
+    const other = await answerPixelRequest({
+      type: 'compare',
+      original: white(2, 2),
+      modified: white(2, 2),
+      target: previous!.buffer,
+    });
+    expect(other.type === 'compare' && other.payload.diff!.data.buffer).not.toBe(previous!.buffer);
+    expect(other.type === 'compare' && other.payload.diff!.data.length).toBe(16);
+    // The same size again: the handed-back buffer (transferred as an ArrayBuffer) is painted.
+    const again = await answerPixelRequest({
+      type: 'compare',
+      original: white(3, 3),
+      modified: white(3, 3),
+      options: { transparency: 0 },
+      target: previous!.buffer,
+    });
+    expect(again.type === 'compare' && again.payload.diff!.data.buffer).toBe(previous!.buffer);
+    expect([...previous!]).toEqual(Array(9).fill([255, 255, 255, 0]).flat());
+    // A picture's own memory is never painted over, even when its length fits.
+    const engine = await loadPixelEngine();
+    const original = white(2, 2);
+    const modified = black(2, 2);
+    const views = [
+      original.data as Uint8Array,
+      new Uint8Array((modified.data as Uint8Array).buffer),
+    ];
+    for (const target of views) {
+      const r = engine.diff(original, modified, {}, true, target);
+      expect(r.diff?.data).not.toBe(target);
+      expect(r.changedPixels).toBe(4);
+    }
+    expect([...(original.data as Uint8Array)]).toEqual(Array(16).fill(255));
+    expect([...(modified.data as Uint8Array)]).toEqual(Array(16).fill(0));
+  });
+
   it('keeps both pictures in engine memory while the same arrays come again', async () => {
     const engine = await loadPixelEngine();
     const original = white(8, 8);

@@ -75,8 +75,10 @@ export interface AreaCrop {
 export interface PixelEngine {
   /**
    * Compares two pictures; with `image` false the difference image is not painted.
-   * The difference image is copied into `target` when it has the right length
-   * (reusing one buffer across runs), else into a new array.
+   * The difference image is copied into `target` when it has the right length and
+   * is not either picture's memory (a caller running repeatedly hands back the
+   * previous result's buffer: fresh memory costs more to touch than the comparison),
+   * else into a new array.
    */
   diff(
     original: RgbaPicture,
@@ -104,6 +106,8 @@ export type PixelRequest =
       modified: RgbaPicture;
       options?: PixelOptions;
       image?: boolean;
+      /** The previous reply's difference image, handed back to be painted into again. */
+      target?: Uint8Array | ArrayBuffer;
     }
   | { type: 'areas'; original: RgbaPicture; modified: RgbaPicture; options?: PixelOptions }
   | {
@@ -142,6 +146,25 @@ function bytesOf(picture: RgbaPicture, side: string): Uint8Array {
     return new Uint8Array(data.buffer, data.byteOffset, data.byteLength);
   }
   throw new TypeError(`The ${side} picture has no RGBA bytes.`);
+}
+
+/** `target` when it can take the difference image: right length, sharing no memory with a picture. */
+function usableTarget(
+  target: unknown,
+  length: number,
+  pictures: RgbaPicture[],
+): Uint8Array | undefined {
+  const bytes =
+    target instanceof ArrayBuffer
+      ? new Uint8Array(target)
+      : target instanceof Uint8Array
+        ? target
+        : undefined;
+  if (!bytes || bytes.length !== length) return undefined;
+  const shared = pictures.some(({ data }) =>
+    data instanceof ArrayBuffer ? data === bytes.buffer : data.buffer === bytes.buffer,
+  );
+  return shared ? undefined : bytes;
 }
 
 function size(value: unknown): number {
@@ -214,7 +237,8 @@ function wrap(module: PixelEngineModule): PixelEngine {
           if (result.ok && result.diff) {
             const view = result.diff.data;
             const copy =
-              target && target.length === view.length ? target : new Uint8Array(view.length);
+              usableTarget(target, view.length, [original, modified]) ??
+              new Uint8Array(view.length);
             copy.set(view);
             result.diff = { ...result.diff, data: copy };
           }
@@ -284,7 +308,13 @@ export async function answerPixelRequest(request: unknown): Promise<PixelReply> 
       case 'compare':
         return {
           type: 'compare',
-          payload: engine.diff(r.original, r.modified, r.options, r.image ?? true),
+          payload: engine.diff(
+            r.original,
+            r.modified,
+            r.options,
+            r.image ?? true,
+            r.target instanceof ArrayBuffer ? new Uint8Array(r.target) : r.target,
+          ),
         };
       case 'areas':
         return { type: 'areas', payload: engine.findAreas(r.original, r.modified, r.options) };

@@ -7,6 +7,7 @@
 #include "pixel_options.h"
 #include "pixel_regions.h"
 #include "pixel_resample.h"
+#include "pixel_test.h"
 
 namespace jx::image {
 namespace {
@@ -65,6 +66,8 @@ void countCells(const PixelsView& ov, const PixelsView& mv, const Options& optio
         std::uint64_t sum = 0;
         int minX = end, maxX = -1;
         for (; x < end; ++x) {
+          while (x + 4 <= end && sameFour(orow + x * 4, mrow + x * 4)) x += 4;
+          if (x == end) break;
           std::uint32_t ov, mv;
           std::memcpy(&ov, orow + x * 4, 4);
           std::memcpy(&mv, mrow + x * 4, 4);

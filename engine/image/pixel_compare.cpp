@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "pixel_budget.h"
 #include "pixel_figures.h"
@@ -30,6 +31,7 @@ inline std::uint8_t grey(const std::uint8_t* p) {
 struct Paint {
   Rgb c;
   std::array<std::uint8_t, 256> alpha;  // a * transparency, rounded
+  std::uint64_t opaquePair;             // alpha[255] in the alpha byte of two pixels
 };
 
 inline void putOriginal(std::uint8_t* out, const std::uint8_t* o, const Paint& paint) {
@@ -48,6 +50,22 @@ inline void putGrey(std::uint8_t* out, const std::uint8_t* m, const Paint& paint
   out[3] = paint.alpha[m[3]];
 }
 
+// Four unchanged pixels as putOriginal() paints them; two at a time when all four are opaque.
+inline void putOriginalFour(std::uint8_t* out, const std::uint8_t* o, const Paint& paint) {
+  constexpr std::uint64_t kAlpha = 0xff000000ff000000u;
+  std::uint64_t v0, v1;
+  std::memcpy(&v0, o, 8);
+  std::memcpy(&v1, o + 8, 8);
+  if ((v0 & v1 & kAlpha) != kAlpha) {
+    for (int i = 0; i < 16; i += 4) putOriginal(out + i, o + i, paint);
+    return;
+  }
+  v0 = (v0 & ~kAlpha) | paint.opaquePair;
+  v1 = (v1 & ~kAlpha) | paint.opaquePair;
+  std::memcpy(out, &v0, 8);
+  std::memcpy(out + 8, &v1, 8);
+}
+
 template <Test test, DiffType type>
 inline void putUnchanged(std::uint8_t* out, const std::uint8_t* o, const std::uint8_t* m,
                          const Paint& paint) {
@@ -57,6 +75,18 @@ inline void putUnchanged(std::uint8_t* out, const std::uint8_t* o, const std::ui
     putGrey(out, m, paint);
   } else {
     putOriginal(out, o, paint);
+  }
+}
+
+template <Test test, DiffType type>
+inline void putUnchangedFour(std::uint8_t* out, const std::uint8_t* o, const std::uint8_t* m,
+                             const Paint& paint) {
+  if constexpr (type == DiffType::kDiffOnly) {
+    std::memset(out, 0, 16);
+  } else if constexpr (test == Test::kBrightness) {
+    for (int i = 0; i < 16; i += 4) putGrey(out + i, m + i, paint);
+  } else {
+    putOriginalFour(out, o, paint);
   }
 }
 
@@ -154,6 +184,12 @@ void compareAll(const Canvas& canvas, const Options& options, const PixelLimits&
     for (const Span& span : spans) {
       unchangedRun(x, span.begin);
       for (int px = span.begin; px < span.end; ++px) {
+        while (px + 4 <= span.end && sameFour(orow + px * 4, mrow + px * 4)) {
+          if constexpr (paint)
+            putUnchangedFour<test, type>(drow + px * 4, orow + px * 4, mrow + px * 4, colours);
+          px += 4;
+        }
+        if (px == span.end) break;
         const std::uint8_t* o = orow + px * 4;
         const std::uint8_t* m = mrow + px * 4;
         std::uint8_t* out = drow + px * 4;
@@ -236,15 +272,19 @@ void dispatchPaint(DiffImage image, const Canvas& canvas, const Options& options
 
 }  // namespace
 
-CompareResult compareCanvas(const Canvas& canvas, const Options& options, DiffImage image) {
+CompareResult compareCanvas(const Canvas& canvas, const Options& options, DiffImage image,
+                            Picture storage) {
   CompareResult result;
   result.isSameDimensions = canvas.isSameDimensions;
   result.dimensionDifference = canvas.dimensionDifference;
   result.totalPixels = std::int64_t{canvas.width} * canvas.height;
   if (image == DiffImage::kPaint) {
+    const auto bytes = static_cast<std::size_t>(result.totalPixels) * 4;
+    if (storage.rgba.size() != bytes) storage.rgba = PixelBytes();
+    result.diff = std::move(storage);
     result.diff.width = canvas.width;
     result.diff.height = canvas.height;
-    result.diff.rgba.resize(static_cast<std::size_t>(result.totalPixels) * 4);
+    result.diff.rgba.resize(bytes);  // every pixel is painted
   }
 
   Paint paint;
@@ -253,6 +293,8 @@ CompareResult compareCanvas(const Canvas& canvas, const Options& options, DiffIm
     const double v = std::floor(a * options.transparency + 0.5);
     paint.alpha[a] = static_cast<std::uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
   }
+  paint.opaquePair =
+      (std::uint64_t{paint.alpha[255]} << 24) | (std::uint64_t{paint.alpha[255]} << 56);
   const PixelLimits limits = PixelLimits::from(tolerancesFor(options.ignore, options.sensitivity));
 
   Tally tally;

@@ -1,5 +1,7 @@
 #include "pixel_diff.h"
 
+#include <utility>
+
 #include "pixel_areas.h"
 #include "pixel_budget.h"
 #include "pixel_canvas.h"
@@ -10,7 +12,7 @@
 namespace jx::image {
 
 Outcome<PixelDiff> runPixelDiff(const PixelsView& original, const PixelsView& modified,
-                                const Options& options, DiffImage image) {
+                                const Options& options, DiffImage image, Picture storage) {
   const auto bytes = [&](Size o, Size m) { return pixelDiffBytes(o, m, options, image); };
   if (std::string error = checkRun(original, modified, options, RunKind::kComparison, bytes);
       !error.empty()) {
@@ -19,7 +21,7 @@ Outcome<PixelDiff> runPixelDiff(const PixelsView& original, const PixelsView& mo
   Outcome<Canvas> canvas = Canvas::prepare(original, modified, options.resize);
   if (!canvas.ok()) return Outcome<PixelDiff>::failure(std::move(canvas.error));
   Outcome<PixelDiff> out;
-  out.value.comparison = compareCanvas(canvas.value, options, image);
+  out.value.comparison = compareCanvas(canvas.value, options, image, std::move(storage));
   if (out.value.comparison.changedPixels == 0) return out;
 
   // The area search always works at the original's size; reuse the canvas's

@@ -10,8 +10,10 @@ struct PixelDiff {
 };
 
 // One run of the tool: the comparison, then the changed areas when any pixel
-// changed.
+// changed. The difference image reuses `storage` when it has the right size
+// (see compareCanvas).
 Outcome<PixelDiff> runPixelDiff(const PixelsView& original, const PixelsView& modified,
-                                const Options& options, DiffImage image = DiffImage::kPaint);
+                                const Options& options, DiffImage image = DiffImage::kPaint,
+                                Picture storage = {});
 
 }  // namespace jx::image

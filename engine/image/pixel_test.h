@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "pixel_types.h"
 
@@ -32,6 +33,17 @@ inline bool colourWithin(const std::uint8_t* o, const std::uint8_t* m, const Pix
 inline bool brightnessWithin(const std::uint8_t* o, const std::uint8_t* m, const PixelLimits& l) {
   return std::abs(brightness100(o) - brightness100(m)) < l.brightness100 &&
          std::abs(o[3] - m[3]) < l.alpha;
+}
+
+// Whether the four pixels at `o` and `m` are byte for byte the same (the common
+// case, tested a run at a time before the per-pixel test).
+inline bool sameFour(const std::uint8_t* o, const std::uint8_t* m) {
+  std::uint64_t o0, o1, m0, m1;
+  std::memcpy(&o0, o, 8);
+  std::memcpy(&o1, o + 8, 8);
+  std::memcpy(&m0, m, 8);
+  std::memcpy(&m1, m + 8, 8);
+  return ((o0 ^ m0) | (o1 ^ m1)) == 0;
 }
 
 // Whether pixel (x, y) of `picture` looks antialiased against its 8 neighbours.

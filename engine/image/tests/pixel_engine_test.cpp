@@ -421,5 +421,64 @@ TEST(PixelDiff, LargePicturesCompareWithoutSampling) {
   EXPECT_TRUE(run.value.areas.empty());  // one pixel never fills a cell
 }
 
+TEST(PixelDiff, UnchangedRunsKeepEachPixelsOwnAlpha) {
+  // Unchanged pixels are painted a run at a time; a run mixing opaque and
+  // translucent pixels must still scale each alpha, across an odd row width.
+  Picture original = filled(7, 3, {10, 20, 30});
+  const std::uint8_t alphas[] = {255, 128, 255, 0, 255, 255, 255, 1, 254, 255, 255, 255};
+  for (int i = 0; i < 12; ++i) original.rgba[static_cast<std::size_t>(i) * 4 + 3] = alphas[i];
+  Picture modified = original;
+  paintRect(modified, 6, 2, 1, 1, kWhite);
+  Options options;
+  options.transparency = 0.5;
+  const auto run = runPixelDiff(original.view(), modified.view(), options);
+  ASSERT_TRUE(run.ok());
+  const Picture& diff = run.value.comparison.diff;
+  for (int i = 0; i < 20; ++i) {
+    const std::uint8_t* p = &diff.rgba[static_cast<std::size_t>(i) * 4];
+    const int alpha = i < 12 ? alphas[i] : 255;
+    EXPECT_EQ(p[0], 10) << i;
+    EXPECT_EQ(p[2], 30) << i;
+    EXPECT_EQ(p[3], (alpha + 1) / 2) << i;  // half rounded up
+  }
+  EXPECT_EQ(run.value.comparison.changedPixels, 1);
+}
+
+TEST(PixelDiff, ReusedImageStorageGivesTheSameImage) {
+  // Storage left over from another comparison (same size, or another size) is
+  // painted over completely, whatever the options leave out.
+  const Picture original = testing::pictureFromJson(nlohmann::json::parse(
+      R"({"size": [37, 23], "fill": [200, 180, 40, 200], "noise": {"seed": 7, "amount": 0.2}})"));
+  Picture modified = original;
+  paintRect(modified, 3, 4, 9, 5, kBlack);
+  Options options;
+  options.ignoreRegions = {{20, 0, 30, 23}};
+  options.compareRegion = Box{1, 1, 33, 20};
+  for (DiffType type : {DiffType::kMovement, DiffType::kFlat, DiffType::kDiffOnly}) {
+    for (Ignore ignore : {Ignore::kLess, Ignore::kColors, Ignore::kAntialiasing}) {
+      options.diffType = type;
+      options.ignore = ignore;
+      const auto fresh = runPixelDiff(original.view(), modified.view(), options);
+      ASSERT_TRUE(fresh.ok());
+      for (const int side : {37 * 23, 40 * 23, 10}) {
+        Picture dirty;
+        dirty.width = side;
+        dirty.height = 1;
+        dirty.rgba.assign(static_cast<std::size_t>(side) * 4, 0x77);
+        const std::uint8_t* before = dirty.rgba.data();
+        const auto reused = runPixelDiff(original.view(), modified.view(), options,
+                                         DiffImage::kPaint, std::move(dirty));
+        ASSERT_TRUE(reused.ok());
+        const Picture& image = reused.value.comparison.diff;
+        EXPECT_EQ(image.width, 37);
+        EXPECT_EQ(image.height, 23);
+        EXPECT_EQ(image.rgba, fresh.value.comparison.diff.rgba) << side;
+        // Storage of the right size is painted in place.
+        if (side == 37 * 23) EXPECT_EQ(image.rgba.data(), before);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace jx::image

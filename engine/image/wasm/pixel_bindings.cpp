@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "pixel_areas.h"
 #include "pixel_crops.h"
@@ -157,7 +158,9 @@ val pictureValue(const Picture& p) {
   return out;
 }
 
-// The last difference image stays in engine memory; JS copies it out of the view.
+// The last difference image stays in engine memory (JS copies it out of the
+// view) and the next run paints into the same bytes when the size is the same:
+// fresh memory costs more to touch than the comparison itself.
 Picture& lastDiff() {
   static Picture picture;
   return picture;
@@ -167,8 +170,10 @@ val diff(const PixelBuffer& original, double ow, double oh, const PixelBuffer& m
          double mh, val optionsValue, bool withImage) {
   Options options;
   if (std::string error = readOptions(optionsValue, options); !error.empty()) return failure(error);
-  Outcome<PixelDiff> run = runPixelDiff(original.as(ow, oh), modified.as(mw, mh), options,
-                                        withImage ? DiffImage::kPaint : DiffImage::kSkip);
+  Outcome<PixelDiff> run =
+      withImage ? runPixelDiff(original.as(ow, oh), modified.as(mw, mh), options, DiffImage::kPaint,
+                               std::move(lastDiff()))
+                : runPixelDiff(original.as(ow, oh), modified.as(mw, mh), options, DiffImage::kSkip);
   if (!run.ok()) return failure(run.error);
   CompareResult& c = run.value.comparison;
   val out = val::object();
@@ -195,8 +200,6 @@ val diff(const PixelBuffer& original, double ow, double oh, const PixelBuffer& m
     image.set("height", kept.height);
     image.set("data", val(emscripten::typed_memory_view(kept.rgba.size(), kept.rgba.data())));
     out.set("diff", image);
-  } else {
-    lastDiff() = Picture{};
   }
   out.set("areas", areasValue(run.value.areas));
   return out;
