@@ -1,10 +1,5 @@
 #include "key_ids.h"
 
-#include <algorithm>
-#include <cstring>
-
-#include "hashing.h"
-
 namespace jx::cli {
 
 KeyIds::KeyIds(std::size_t expectedKeys) {
@@ -14,25 +9,12 @@ KeyIds::KeyIds(std::size_t expectedKeys) {
   mask_ = n - 1;
 }
 
-std::int32_t KeyIds::id(std::string_view key) {
-  const std::uint64_t h = sheet::hashBytes(key);
-  for (std::size_t i = h & mask_;; i = (i + 1) & mask_) {
-    Slot& s = slots_[i];
-    if (s.id < 0) {
-      s.hash = h;
-      s.id = static_cast<std::int32_t>(keys_.size());
-      s.length = static_cast<std::uint32_t>(key.size());
-      std::memcpy(s.head, key.data(), std::min<std::size_t>(key.size(), sizeof s.head));
-      keys_.push_back(key);
-      if (keys_.size() * 2 > slots_.size()) grow();
-      return static_cast<std::int32_t>(keys_.size() - 1);
-    }
-    if (s.hash != h || s.length != key.size()) continue;
-    if (key.size() <= sizeof s.head ? std::memcmp(s.head, key.data(), key.size()) == 0
-                                    : keys_[static_cast<std::size_t>(s.id)] == key) {
-      return s.id;
-    }
-  }
+std::int32_t KeyIds::add(std::size_t slot, const Probe& p) {
+  const auto id = static_cast<std::int32_t>(keys_.size());
+  slots_[slot] = Slot{p.lo, p.hi, p.hash, static_cast<std::uint32_t>(p.key.size()), id};
+  keys_.push_back(p.key);
+  if (keys_.size() * 2 > slots_.size()) grow();
+  return id;
 }
 
 void KeyIds::grow() {

@@ -95,9 +95,11 @@ int runWord(int argc, char** argv) {
   StepTimer timer(timing);
   InputText input;
   if (!readAll(stdin, input)) return fail("cannot read standard input");
-  simdjson::ondemand::parser parser;
   WordRequest request;
-  if (!readWordRequest(parser, input, request)) return diffSlowly(input.view());
+  if (!scanWordRequest(input, request)) {
+    simdjson::ondemand::parser parser;
+    if (!readWordRequest(parser, input, request)) return diffSlowly(input.view());
+  }
   timer.step("read");
   const std::vector<text::Hunk> hunks =
       text::wordSequenceDiffDense(request.a, request.b, request.keyCount);

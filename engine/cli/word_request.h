@@ -26,4 +26,9 @@ struct WordRequest {
 // other keys.
 bool readWordRequest(simdjson::ondemand::parser& parser, const InputText& text, WordRequest& out);
 
+// The same for the usual shape only, {"a": [strings], "b": [strings]} in this
+// order with nothing else, read in one pass without a parser; false for
+// anything else, which readWordRequest then reads. Both number keys alike.
+bool scanWordRequest(const InputText& text, WordRequest& out);
+
 }  // namespace jx::cli

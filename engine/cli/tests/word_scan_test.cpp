@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "word_request.h"
+
+namespace jx::cli {
+namespace {
+
+InputText textOf(const std::string& s) {
+  InputText t;
+  t.capacity = s.size() + simdjson::SIMDJSON_PADDING;
+  t.data.reset(new char[t.capacity]);
+  std::memcpy(t.data.get(), s.data(), s.size());
+  std::memset(t.data.get() + s.size(), 0, simdjson::SIMDJSON_PADDING);
+  t.size = s.size();
+  return t;
+}
+
+// The direct reader takes the usual requests and numbers their keys exactly
+// as the parser-based reader does; it leaves every other request to that
+// reader (and so to the full parser).
+TEST(WordScan, NumbersKeysLikeTheParserOrLeavesTheRequest) {
+  struct Case {
+    const char* name;
+    std::string json;
+    bool scanned;
+  };
+  const std::string longKey(40, 'k');
+  const std::vector<Case> cases = {
+      {"plain", R"({"a":["x","y","x"],"b":["y","z","x"]})", true},
+      {"spaces", " {\n \"a\" : [ \"x\" ,\t\"y\" ] ,\r\n \"b\" : [ ] } \n", true},
+      {"empty sides", R"({"a":[],"b":[]})", true},
+      {"empty key", R"({"a":["",""],"b":["","x"]})", true},
+      {"lengths 7 to 17 share heads",
+       R"({"a":["abcdefg","abcdefgh","abcdefghi","abcdefghijklmnop","abcdefghijklmnopq"],)"
+       R"("b":["abcdefghijklmnopq","abcdefghijklmnopr","abcdefgh","abcdefgh\u0000"]})",
+       true},
+      {"long keys differing late",
+       "{\"a\":[\"" + longKey + "1\",\"" + longKey + "2\"],\"b\":[\"" + longKey + "2\"]}", true},
+      {"escapes equal their characters",
+       R"({"a":["\u00e9t\u00E9","\"q\"","a\/b","\\","\b\f\n\r\t"],)"
+       R"("b":["été","\u0022q\u0022","a/b","\u005c","\u0008\u000c\u000a\u000d\u0009"]})",
+       true},
+      {"surrogate pair", R"({"a":["\ud83d\ude00"],"b":["😀","\uD83D\uDE00x"]})", true},
+      {"nul escape", R"({"a":["\u0000","a\u0000"],"b":["a"]})", true},
+      {"lone high surrogate", R"({"a":["\ud83d"],"b":[]})", false},
+      {"lone low surrogate", R"({"a":["\ude00"],"b":[]})", false},
+      {"unknown escape", R"({"a":["\x"],"b":[]})", false},
+      {"short unicode escape", R"({"a":["\u12"],"b":[]})", false},
+      {"raw control character", "{\"a\":[\"x\ty\"],\"b\":[]}", false},
+      {"invalid UTF-8", "{\"a\":[\"\xc3\x28\"],\"b\":[]}", false},
+      {"number key", R"({"a":[1],"b":[]})", false},
+      {"b before a", R"({"b":["x"],"a":["y"]})", false},
+      {"extra field", R"({"a":["x"],"b":["y"],"c":1})", false},
+      {"escaped field name", R"({"\u0061":["x"],"b":["y"]})", false},
+      {"missing b", R"({"a":["x"]})", false},
+      {"trailing comma", R"({"a":["x",],"b":[]})", false},
+      {"unterminated string", R"({"a":["x)", false},
+      {"unterminated array", R"({"a":["x")", false},
+      {"text after the object", R"({"a":[],"b":[]} x)", false},
+      {"two objects", R"({"a":[],"b":[]}{})", false},
+      {"not an object", R"(["a","b"])", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const InputText text = textOf(c.json);
+    WordRequest scanned;
+    ASSERT_EQ(scanWordRequest(text, scanned), c.scanned);
+    if (!c.scanned) continue;
+    simdjson::ondemand::parser parser;
+    WordRequest parsed;
+    ASSERT_TRUE(readWordRequest(parser, text, parsed));
+    EXPECT_EQ(scanned.a, parsed.a);
+    EXPECT_EQ(scanned.b, parsed.b);
+    EXPECT_EQ(scanned.keyCount, parsed.keyCount);
+  }
+}
+
+// Many keys: the table grows while lookups are in flight, and keys that hash
+// alike in their first 16 bytes still get their own ids.
+TEST(WordScan, ManyKeysMatchTheParser) {
+  std::string json = "{\"a\":[";
+  for (int i = 0; i < 20000; ++i) {
+    json += (i ? ",\"" : "\"") + std::string(i % 3 == 0 ? 16 : 2, 'w') + std::to_string(i % 7000) +
+            (i % 11 == 0 ? "\\n" : "") + "\"";
+  }
+  json += "],\"b\":[";
+  for (int i = 0; i < 20000; ++i) json += (i ? ",\"" : "\"") + std::to_string(i % 9000) + "\"";
+  json += "]}";
+  const InputText text = textOf(json);
+  WordRequest scanned, parsed;
+  ASSERT_TRUE(scanWordRequest(text, scanned));
+  simdjson::ondemand::parser parser;
+  ASSERT_TRUE(readWordRequest(parser, text, parsed));
+  EXPECT_EQ(scanned.a, parsed.a);
+  EXPECT_EQ(scanned.b, parsed.b);
+  EXPECT_EQ(scanned.keyCount, parsed.keyCount);
+}
+
+}  // namespace
+}  // namespace jx::cli
