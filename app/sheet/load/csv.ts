@@ -1,6 +1,7 @@
 /** CSV reading and writing. */
 import type { TableCell, TableData } from '../table-engine';
 import { cellText } from './table';
+import { fieldCounts, LayoutBuilder, layoutRows, type CsvLayout } from './csv-layout';
 
 const DELIMITERS = [',', '\t', '|', ';', '\u001e', '\u001f'] as const;
 const NEWLINE_SCAN = 1024 * 1024;
@@ -30,96 +31,88 @@ export function detectLineBreak(text: string): '\n' | '\r\n' | '\r' {
 }
 
 /**
- * Splits text into records of fields. A field that starts with a double quote is
- * quoted: "" inside stands for one quote and line breaks belong to it; text after
- * its closing quote up to the delimiter is kept. A missing closing quote takes the
- * rest of the text. Stops after `limit` records.
+ * Finds the records and fields of the text. A field that starts with a double
+ * quote is quoted: "" inside stands for one quote and line breaks belong to it;
+ * text after its closing quote up to the delimiter is kept. A missing closing
+ * quote takes the rest of the text. Stops after `limit` records.
  */
-function splitRecords(
+export function scanCsv(
   text: string,
   delimiter: string,
   newline: string,
   limit = Infinity,
-): string[][] {
-  const rows: string[][] = [];
+): CsvLayout {
   const n = text.length;
   const d = delimiter.charCodeAt(0);
   const nl0 = newline.charCodeAt(0);
   const nlLong = newline.length === 2;
-  let row: string[] = [];
+  const out = new LayoutBuilder(limit === Infinity ? (n >> 3) + 16 : 64);
   let i = 0;
-  if (n === 0) return rows;
+  if (n === 0) return out.done(text);
   for (;;) {
-    let field: string;
+    let c = 0;
     if (text.charCodeAt(i) === 34) {
-      let parts = '';
-      let from = i + 1;
-      for (;;) {
-        const q = text.indexOf('"', from);
-        if (q < 0) {
-          parts += text.slice(from);
-          i = n;
-          break;
-        }
-        parts += text.slice(from, q);
-        if (text.charCodeAt(q + 1) === 34) {
-          parts += '"';
-          from = q + 2;
-        } else {
-          i = q + 1;
-          break;
-        }
+      const open = i;
+      let q = text.indexOf('"', i + 1);
+      let doubled = false;
+      while (q >= 0 && text.charCodeAt(q + 1) === 34) {
+        doubled = true;
+        q = text.indexOf('"', q + 2);
       }
+      const close = q < 0 ? n : q;
+      i = q < 0 ? n : q + 1;
       // Anything between the closing quote and the next delimiter or line break.
       const rest = i;
-      while (i < n && !isEnd(text, i, d, nl0, nlLong)) i++;
-      field = rest < i ? parts + text.slice(rest, i) : parts;
+      for (; i < n; i++) {
+        c = text.charCodeAt(i);
+        if (c === d || (c === nl0 && (!nlLong || text.charCodeAt(i + 1) === 10))) break;
+      }
+      if (!doubled && rest === i) out.cell(open + 1, close);
+      else {
+        const quoted = text.slice(open + 1, close);
+        out.specialCell((doubled ? quoted.replaceAll('""', '"') : quoted) + text.slice(rest, i));
+      }
     } else {
       const start = i;
-      while (i < n && !isEnd(text, i, d, nl0, nlLong)) i++;
-      field = text.slice(start, i);
+      for (; i < n; i++) {
+        c = text.charCodeAt(i);
+        if (c === d || (c === nl0 && (!nlLong || text.charCodeAt(i + 1) === 10))) break;
+      }
+      out.cell(start, i);
     }
-    row.push(field);
     if (i >= n) {
-      rows.push(row);
-      return rows;
+      out.endRow();
+      break;
     }
-    if (text.charCodeAt(i) === d) {
+    if (c === d) {
       i++;
       if (i >= n) {
-        row.push('');
-        rows.push(row);
-        return rows;
+        out.cell(n, n);
+        out.endRow();
+        break;
       }
       continue;
     }
     i += newline.length;
-    rows.push(row);
-    if (rows.length >= limit || i >= n) return rows;
-    row = [];
+    out.endRow();
+    if (out.rows >= limit || i >= n) break;
   }
-}
-
-function isEnd(text: string, i: number, d: number, nl0: number, nlLong: boolean): boolean {
-  const c = text.charCodeAt(i);
-  if (c === d) return true;
-  if (c !== nl0) return false;
-  return !nlLong || text.charCodeAt(i + 1) === 10;
+  return out.done(text);
 }
 
 /** Comma, tab, "|", ";", U+001E or U+001F: the most regular field count over the first records. */
 export function detectDelimiter(text: string, newline: string): string {
   let best: { delimiter: string; variation: number; average: number } | null = null;
   for (const delimiter of DELIMITERS) {
-    const records = splitRecords(text, delimiter, newline, DELIMITER_SAMPLE);
-    if (records.length === 0) continue;
+    const counts = fieldCounts(scanCsv(text, delimiter, newline, DELIMITER_SAMPLE));
+    if (counts.length === 0) continue;
     let total = 0;
     let variation = 0;
-    for (let k = 0; k < records.length; k++) {
-      total += records[k].length;
-      if (k > 0) variation += Math.abs(records[k].length - records[k - 1].length);
+    for (let k = 0; k < counts.length; k++) {
+      total += counts[k];
+      if (k > 0) variation += Math.abs(counts[k] - counts[k - 1]);
     }
-    const average = total / records.length;
+    const average = total / counts.length;
     if (average <= 1.99) continue;
     if (
       !best ||
@@ -132,12 +125,17 @@ export function detectDelimiter(text: string, newline: string): string {
   return best ? best.delimiter : ',';
 }
 
+/** The layout of CSV text: trimmed, delimiter and line break detected. */
+export function csvLayout(text: string): CsvLayout {
+  const trimmed = text.trim();
+  if (trimmed === '') return scanCsv('', ',', '\n');
+  const newline = detectLineBreak(trimmed);
+  return scanCsv(trimmed, detectDelimiter(trimmed, newline), newline);
+}
+
 /** Parses CSV text: every field stays text; delimiter and line break are detected. */
 export function parseCsv(text: string): TableData {
-  const trimmed = text.trim();
-  if (trimmed === '') return [];
-  const newline = detectLineBreak(trimmed);
-  return splitRecords(trimmed, detectDelimiter(trimmed, newline), newline);
+  return layoutRows(csvLayout(text));
 }
 
 /** Bytes that are no text (a NUL among the first 64 KiB). */
@@ -148,16 +146,16 @@ function looksBinary(bytes: Uint8Array): boolean {
 }
 
 /**
- * Decodes bytes as UTF-8 (a byte-order mark is dropped) and parses them. Bytes that
- * are not valid UTF-8 are read as Windows-1252, UTF-16 is read by its byte-order
- * mark; binary data throws.
+ * Decodes bytes as UTF-8 (a byte-order mark is dropped) and lays them out. Bytes
+ * that are not valid UTF-8 are read as Windows-1252, UTF-16 is read by its
+ * byte-order mark; binary data throws.
  */
-export function readCsvBytes(bytes: Uint8Array): TableData {
+export function csvLayoutOfBytes(bytes: Uint8Array): CsvLayout {
   // UTF-16 with a byte-order mark, as spreadsheet programs write "Unicode text".
   if (bytes[0] === 0xff && bytes[1] === 0xfe)
-    return parseCsv(new TextDecoder('utf-16le').decode(bytes));
+    return csvLayout(new TextDecoder('utf-16le').decode(bytes));
   if (bytes[0] === 0xfe && bytes[1] === 0xff)
-    return parseCsv(new TextDecoder('utf-16be').decode(bytes));
+    return csvLayout(new TextDecoder('utf-16be').decode(bytes));
   if (looksBinary(bytes)) throw new Error('not a text file');
   let text: string;
   try {
@@ -165,7 +163,12 @@ export function readCsvBytes(bytes: Uint8Array): TableData {
   } catch {
     text = new TextDecoder('windows-1252').decode(bytes);
   }
-  return parseCsv(text);
+  return csvLayout(text);
+}
+
+/** Decodes and parses CSV bytes (see csvLayoutOfBytes). */
+export function readCsvBytes(bytes: Uint8Array): TableData {
+  return layoutRows(csvLayoutOfBytes(bytes));
 }
 
 const NEEDS_QUOTES = /[\r\n",\ufeff]|^ | $/;

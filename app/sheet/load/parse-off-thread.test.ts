@@ -1,7 +1,8 @@
 import { readFileSync } from 'node:fs';
 import { describe, expect, test, vi } from 'vitest';
 import { runParseJob, type ParseJob } from './parse-job';
-import { replyMessages } from './parse-reply';
+import { csvLayout, parseCsv } from './csv';
+import { replyOf, rowsOfLayout } from './parse-reply';
 import { parseOffThread } from './parse-off-thread';
 import { sheetTable, type SheetWorkbook } from './workbook';
 
@@ -26,10 +27,9 @@ function fakeWorker(behaviour: 'answer' | 'error') {
         // An unrelated reply first: it must be ignored.
         for (const l of listeners.get('message') ?? [])
           l({ data: { id: -1, ok: false, error: 'x' } } as MessageEvent);
-        for (const message of replyMessages(id, runParseJob(job), 2)) {
-          const reply = structuredClone(message);
-          for (const l of listeners.get('message') ?? []) l({ data: reply } as MessageEvent);
-        }
+        const { message, transfer } = replyOf(id, job);
+        const reply = structuredClone(message, { transfer });
+        for (const l of listeners.get('message') ?? []) l({ data: reply } as MessageEvent);
       });
     },
   };
@@ -65,15 +65,22 @@ describe('parseOffThread', () => {
   });
 
   test.each([
-    ['fewer rows than a message holds', 'a,b'],
-    ['rows over several messages', 'h1,h2\n1,2\n3,4\n5,6\n7,8'],
-    ['rows filling messages exactly', 'h\n1\n2\n3'],
+    ['plain rows', 'a,b\n1,2'],
+    ['quoted cells', 'h1,"h""2"\n"1\n2",x"y\n"3"z,"open'],
   ])('a CSV table comes back whole and in order: %s', async (_, text) => {
     const bytes = new TextEncoder().encode(text);
     const outcome = await parseOffThread({ kind: 'csv', name: 'a.csv', bytes }, () =>
       fakeWorker('answer'),
     );
     expect(outcome).toEqual(runParseJob({ kind: 'csv', name: 'a.csv', bytes }));
+  });
+
+  test.each([
+    ['rows over several slices', 'h1,h2\n1,"2,""x"""\n3,4\n5,6\n7,8'],
+    ['rows filling slices exactly', 'h\n1\n2\n3'],
+    ['fewer rows than a slice', 'a'],
+  ])('rows built in slices come whole and in order: %s', async (_, text) => {
+    expect(await rowsOfLayout(csvLayout(text), 0, 2)).toEqual(parseCsv(text));
   });
 
   test('a failing parse is an outcome, not an exception', async () => {

@@ -1,6 +1,6 @@
 /** Runs a parse job in a background worker where one can start, else in this thread. */
 import { runParseJob, type ParseJob, type ParseOutcome } from './parse-job';
-import { ReplyCollector, type ParseMessage } from './parse-reply';
+import { outcomeOf, type ParseMessage } from './parse-reply';
 
 interface WorkerLike {
   postMessage(message: unknown): void;
@@ -8,12 +8,15 @@ interface WorkerLike {
   terminate(): void;
 }
 
-export type WorkerFactory = () => WorkerLike | null;
+export type WorkerFactory = (kind: ParseJob['kind']) => WorkerLike | null;
 
-function browserWorker(): WorkerLike | null {
+function browserWorker(kind: ParseJob['kind']): WorkerLike | null {
   if (typeof Worker === 'undefined') return null;
   try {
-    return new Worker(new URL('./parse.worker.ts', import.meta.url), { type: 'module' });
+    // CSV files get a worker of their own: it starts without the workbook reader.
+    return kind === 'csv'
+      ? new Worker(new URL('./csv.worker.ts', import.meta.url), { type: 'module' })
+      : new Worker(new URL('./parse.worker.ts', import.meta.url), { type: 'module' });
   } catch {
     return null;
   }
@@ -29,21 +32,20 @@ export function parseOffThread(
   job: ParseJob,
   start: WorkerFactory = browserWorker,
 ): Promise<ParseOutcome> {
-  const worker = start();
+  const worker = start(job.kind);
   if (!worker) return Promise.resolve(runParseJob(job));
   const id = nextId++;
   return new Promise((resolve) => {
     let settled = false;
-    const finish = (outcome: () => ParseOutcome) => {
+    const finish = (outcome: () => ParseOutcome | Promise<ParseOutcome>) => {
       if (settled) return;
       settled = true;
       worker.terminate();
       resolve(outcome());
     };
-    const collector = new ReplyCollector(id);
     worker.addEventListener('message', (event) => {
-      const outcome = collector.add(event.data as ParseMessage);
-      if (outcome) finish(() => outcome);
+      const message = event.data as ParseMessage;
+      if (message?.id === id) finish(() => outcomeOf(message));
     });
     worker.addEventListener('error', () => finish(() => runParseJob(job)));
     worker.addEventListener('messageerror', () => finish(() => runParseJob(job)));

@@ -1,41 +1,54 @@
 /**
- * A parse outcome as worker messages: a large table's rows come in several
- * messages before the outcome itself, so that the page reads each one in a
- * short task instead of one long copy.
+ * A parse outcome as one worker message. A CSV table travels as its layout
+ * (the text and typed arrays of offsets, transferred), and the page builds the
+ * rows from it in slices short enough to keep the page responsive.
  */
 import type { TableData } from '../table-engine';
-import type { ParseOutcome } from './parse-job';
+import { appendRows, type CsvLayout } from './csv-layout';
+import { csvReply, type CsvReply } from './csv-reply';
+import { nextTask } from './next-task';
+import { runParseJob, type ParseJob, type ParseOutcome } from './parse-job';
 
-export type ParseMessage = { id: number; rows: TableData } | ({ id: number } & ParseOutcome);
+export type ParseMessage = ({ id: number } & ParseOutcome) | CsvReply;
 
-/** The messages for one outcome; the last carries the outcome with the last rows. */
-export function replyMessages(id: number, outcome: ParseOutcome, rowsPerMessage = 4000) {
-  const messages: ParseMessage[] = [];
-  if (!outcome.ok || !('table' in outcome)) return [{ id, ...outcome }];
-  const { table } = outcome;
-  let at = 0;
-  for (; table.length - at > rowsPerMessage; at += rowsPerMessage) {
-    messages.push({ id, rows: table.slice(at, at + rowsPerMessage) });
-  }
-  messages.push({ id, ok: true, table: at === 0 ? table : table.slice(at) });
-  return messages;
+/** A worker's answer to a job, with the buffers to transfer. */
+export function replyOf(
+  id: number,
+  job: ParseJob,
+): { message: ParseMessage; transfer: ArrayBuffer[] } {
+  if (job.kind === 'csv') return csvReply(id, job.bytes);
+  return { message: { id, ...runParseJob(job) }, transfer: [] };
 }
 
-/** Gathers one job's messages; gives the outcome once its last message came. */
-export class ReplyCollector {
-  private rows: TableData = [];
+const SLICE_MS = 12;
+const CHECK_ROWS = 500;
 
-  constructor(private readonly id: number) {}
-
-  add(message: ParseMessage): ParseOutcome | null {
-    if (message.id !== this.id) return null;
-    if ('rows' in message) {
-      for (const row of message.rows) this.rows.push(row);
-      return null;
-    }
-    const { id: _id, ...outcome } = message;
-    if (!outcome.ok || !('table' in outcome) || this.rows.length === 0) return outcome;
-    for (const row of outcome.table) this.rows.push(row);
-    return { ok: true, table: this.rows };
+/**
+ * All rows of a layout, built in slices of about 12 ms with the page's turn
+ * between them (the clock is read every `checkRows` rows).
+ */
+export async function rowsOfLayout(
+  layout: CsvLayout,
+  sliceMs = SLICE_MS,
+  checkRows = CHECK_ROWS,
+): Promise<TableData> {
+  const rows: TableData = [];
+  let from = 0;
+  while (from < layout.rows) {
+    const started = performance.now();
+    do {
+      const to = Math.min(layout.rows, from + checkRows);
+      appendRows(layout, from, to, rows);
+      from = to;
+    } while (from < layout.rows && performance.now() - started < sliceMs);
+    if (from < layout.rows) await nextTask();
   }
+  return rows;
+}
+
+/** The outcome a message carries; a layout becomes its rows. */
+export async function outcomeOf(message: ParseMessage): Promise<ParseOutcome> {
+  const { id: _id, ...outcome } = message;
+  if (!outcome.ok || !('layout' in outcome)) return outcome;
+  return { ok: true, table: await rowsOfLayout(outcome.layout) };
 }

@@ -1,16 +1,43 @@
-import type { TableData } from '../table-engine';
+import type { TableCell, TableData } from '../table-engine';
 import { cellText } from '../load/table';
 
 const SCAN_ROWS = 20;
 
+/** Whether the cell, as trimmed text, is not empty (a visible first character settles it). */
+function hasText(cell: TableCell | undefined): boolean {
+  if (typeof cell === 'string') {
+    if (cell.length === 0) return false;
+    const c = cell.charCodeAt(0);
+    if (c > 32 && c < 127) return true;
+    return cell.trim() !== '';
+  }
+  return cellText(cell).trim() !== '';
+}
+
+// Tables are replaced, never changed in place: the last answer holds while its table does.
+const known = new WeakMap<TableData, number>();
+
 /** The 1-based row that most likely holds the column names. */
 export function detectHeaderRow(table: TableData): number {
-  const counts = table.map((row) => {
+  let row = known.get(table);
+  if (row === undefined) {
+    row = detect(table);
+    known.set(table, row);
+  }
+  return row;
+}
+
+function detect(table: TableData): number {
+  const counts = new Array<number>(table.length);
+  let filled = 0;
+  for (let r = 0; r < table.length; r++) {
+    const row = table[r];
     let n = 0;
-    for (const cell of row) if (cellText(cell).trim() !== '') n++;
-    return n;
-  });
-  if (counts.filter((n) => n > 0).length < 3) return 1;
+    for (let c = 0; c < row.length; c++) if (hasText(row[c])) n++;
+    counts[r] = n;
+    if (n > 0) filled++;
+  }
+  if (filled < 3) return 1;
   const frequency = new Map<number, number>();
   for (const n of counts) if (n > 0) frequency.set(n, (frequency.get(n) ?? 0) + 1);
   let typical = 0;

@@ -52,11 +52,13 @@ describe('detectHeaderRow', () => {
       'white space is empty',
       [
         ['  ', ' '],
+        ['\u00a0', '\t\ufeff'],
+        [0, ' x '],
         ['a', 'b'],
         ['c', 'd'],
         ['e', 'f'],
       ],
-      2,
+      3,
     ],
   ])('%s', (_name, table, row) => {
     expect(detectHeaderRow(table)).toBe(row);

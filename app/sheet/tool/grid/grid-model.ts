@@ -14,7 +14,7 @@ const text = (c: TableCell | undefined): string => (c === null || c === undefine
 
 export function widestRow(rows: readonly (readonly TableCell[])[]): number {
   let w = 0;
-  for (const r of rows) if (r.length > w) w = r.length;
+  for (let i = 0; i < rows.length; i++) if (rows[i].length > w) w = rows[i].length;
   return w;
 }
 
@@ -50,7 +50,8 @@ export function shownOrder(
   sort: GridSort | null,
 ): number[] {
   const start = firstRowHeaders ? 1 : 0;
-  const all = Array.from({ length: Math.max(0, rows.length - start) }, (_, i) => i + start);
+  const all: number[] = [];
+  for (let i = start; i < rows.length; i++) all.push(i);
   if (!sort) return all;
   const pinned = firstRowHeaders || all.length === 0 ? [] : [all.shift()!];
   const keys = new Map(all.map((i) => [i, text(rows[i][sort.column]).trim()]));

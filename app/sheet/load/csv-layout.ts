@@ -1,0 +1,108 @@
+/**
+ * A parsed CSV text as offsets into the text: plain numbers and one string, so
+ * that a worker can hand it to the page without copying cell by cell, and the
+ * page can build the rows a slice at a time.
+ */
+import type { TableData } from '../table-engine';
+
+export interface CsvLayout {
+  /** The text the offsets point into. */
+  text: string;
+  /** Number of records. */
+  rows: number;
+  /** For record r, the index in `starts`/`ends` after its last cell. */
+  rowEnds: Int32Array;
+  /** Cell k is text.slice(starts[k], ends[k]), or special[-ends[k] - 1] when ends[k] < 0. */
+  starts: Int32Array;
+  ends: Int32Array;
+  /** Cells that are no plain slice of the text (doubled quotes, text after a closing quote). */
+  special: string[];
+}
+
+/** Collects cell offsets in arrays that grow as needed. */
+export class LayoutBuilder {
+  private starts: Int32Array;
+  private ends: Int32Array;
+  private rowEnds: Int32Array;
+  private readonly special: string[] = [];
+  cells = 0;
+  rows = 0;
+
+  constructor(expectedCells: number) {
+    const size = Math.max(16, expectedCells);
+    this.starts = new Int32Array(size);
+    this.ends = new Int32Array(size);
+    this.rowEnds = new Int32Array(Math.max(16, size >> 3));
+  }
+
+  cell(start: number, end: number): void {
+    if (this.cells === this.starts.length) {
+      this.starts = grow(this.starts);
+      this.ends = grow(this.ends);
+    }
+    this.starts[this.cells] = start;
+    this.ends[this.cells++] = end;
+  }
+
+  specialCell(value: string): void {
+    this.special.push(value);
+    this.cell(0, -this.special.length);
+  }
+
+  endRow(): void {
+    if (this.rows === this.rowEnds.length) this.rowEnds = grow(this.rowEnds);
+    this.rowEnds[this.rows++] = this.cells;
+  }
+
+  done(text: string): CsvLayout {
+    return {
+      text,
+      rows: this.rows,
+      rowEnds: this.rowEnds.slice(0, this.rows),
+      starts: this.starts.slice(0, this.cells),
+      ends: this.ends.slice(0, this.cells),
+      special: this.special,
+    };
+  }
+}
+
+function grow(array: Int32Array): Int32Array {
+  const bigger = new Int32Array(array.length * 2);
+  bigger.set(array);
+  return bigger;
+}
+
+/** The number of fields of each record. */
+export function fieldCounts(layout: CsvLayout): number[] {
+  const counts: number[] = [];
+  for (let r = 0; r < layout.rows; r++)
+    counts.push(layout.rowEnds[r] - (r === 0 ? 0 : layout.rowEnds[r - 1]));
+  return counts;
+}
+
+/** Appends records `from` up to (not including) `to` to `out` as rows of text cells. */
+export function appendRows(layout: CsvLayout, from: number, to: number, out: TableData): void {
+  const { text, rowEnds, starts, ends, special } = layout;
+  let k = from === 0 ? 0 : rowEnds[from - 1];
+  for (let r = from; r < to; r++) {
+    const end = rowEnds[r];
+    const row: string[] = new Array(end - k);
+    for (let c = 0; k < end; k++, c++) {
+      const e = ends[k];
+      row[c] = e >= 0 ? text.slice(starts[k], e) : special[-e - 1];
+    }
+    out.push(row);
+  }
+}
+
+/** All records as rows of text cells. */
+export function layoutRows(layout: CsvLayout): TableData {
+  const out: TableData = [];
+  appendRows(layout, 0, layout.rows, out);
+  return out;
+}
+
+/** The typed arrays a layout holds, for a transfer list. */
+export function layoutBuffers(layout: CsvLayout): ArrayBuffer[] {
+  return [layout.rowEnds.buffer, layout.starts.buffer, layout.ends.buffer] as ArrayBuffer[];
+}
