@@ -33,7 +33,10 @@ std::vector<Unit> orderColumns(const std::vector<Unit>& units) {
 
 }  // namespace
 
-Alignment align(Grid original, Grid modified) {
+Alignment align(Grid original, Grid modified, const StepHook& onStep) {
+  const auto step = [&](const char* name) {
+    if (onStep) onStep(name);
+  };
   Alignment al;
   al.a = std::move(original);
   al.b = std::move(modified);
@@ -45,15 +48,18 @@ Alignment align(Grid original, Grid modified) {
   al.columnMoved = detectMoves(al.columns);
   al.headerA = headerRow(a);
   al.headerB = headerRow(b);
+  step("columns");
 
   std::vector<Unit> matched;
   for (const Unit& u : cm.units) {
     if (u.l >= 0 && u.r >= 0) matched.push_back(u);
   }
-  ColumnCache cache(a, b);
-  RowKeys keys(a, b, chooseKeyColumns(cache, matched), cache);
+  RowKeys keys(a, b, chooseKeyColumns(a, b, matched));
+  step("keys");
   RowMatch m = matchRowsByKey(keys, a.rows(), b.rows());
+  step("row match");
   if (m.reachedLast) neighbourPass(keys, m);
+  step("neighbour pass");
   if (a.rows() > 0 && b.rows() > 0) {
     // The first rows always pair.
     if (m.aToB[0] != 0) {
@@ -80,8 +86,11 @@ Alignment align(Grid original, Grid modified) {
     if (m.aToB[r] < 0) originalOnly.push_back(r);
   }
   al.rows = orderUnits(modifiedSide, originalOnly);
+  step("row order");
   al.rowMoved = detectMoves(al.rows);
+  step("row moves");
   al.separator = updateSeparator(a, b);
+  step("separator");
   return al;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,10 @@ struct Alignment {
   std::string separator;
 };
 
+// Called after each step of an alignment with the step's name (for timing).
+using StepHook = std::function<void(const char* step)>;
+
 // Aligns the columns and rows of two tables. Display options play no part.
-Alignment align(Grid original, Grid modified);
+Alignment align(Grid original, Grid modified, const StepHook& onStep = {});
 
 }  // namespace jx::sheet

@@ -76,7 +76,7 @@ bool equalIgnoringCase(std::string_view x, std::string_view y) {
 
 }  // namespace
 
-bool cellsEqual(std::string_view x, std::string_view y, const CompareOptions& options) {
+bool cellsEqualIgnoring(std::string_view x, std::string_view y, const CompareOptions& options) {
   if (options.ignoreWhitespace) {
     x = trim(x);
     y = trim(y);

@@ -1,105 +1,337 @@
 #include "key_columns.h"
 
 #include <algorithm>
+#include <numeric>
+#include <string>
 
 #include "hashing.h"
 
 namespace jx::sheet {
 namespace {
 
-ColumnStats countTexts(const std::vector<std::uint64_t>& hashes, std::vector<CountSlot>& table) {
-  // Open addressing over {hash, count} pairs: one memory access per cell. The
-  // table is reused between columns; only the slots used are cleared.
-  std::size_t cap = 16;
-  while (cap < hashes.size() * 2) cap <<= 1;
-  if (table.size() < cap) table.assign(cap, CountSlot{0, 0});
-  const std::size_t mask = cap - 1;
-  const std::uint64_t emptyHash = hashBytes("") | 1;
-  std::vector<std::uint32_t> used;
-  ColumnStats s;
-  for (std::uint64_t h : hashes) {
-    h |= 1;  // 0 marks a free slot
-    std::size_t i = h & mask;
-    while (table[i].key != 0 && table[i].key != h) i = (i + 1) & mask;
-    if (table[i].key == 0) {
-      table[i].key = h;
-      used.push_back(static_cast<std::uint32_t>(i));
-      ++s.distinct;
-    }
-    const int n = static_cast<int>(++table[i].count);
-    s.top = std::max(s.top, n);
-    if (h != emptyHash) s.topNonEmpty = std::max(s.topNonEmpty, n);
+constexpr std::size_t kMaxKeys = 5;
+constexpr int kSampleBlocks = 32;  // rows sampled to order the columns
+constexpr int kSampleBlockRows = 32;
+constexpr int kBatch = 32;
+
+// Text hashes to ids numbered in order of arrival, open addressing. Each id
+// remembers its hash and the original row it was first seen in (-1 for none).
+// A slot holds the upper half of a hash and its id (8 bytes, so that large
+// columns stay in cache); full hashes are compared through the id. Reused from
+// column to column.
+class IdTable {
+ public:
+  void prepare(std::size_t expected) {
+    std::size_t cap = 16;
+    while (cap < expected * 2) cap <<= 1;
+    if (slots_.size() < cap) slots_.assign(cap, Slot{0, 0});
+    mask_ = slots_.size() - 1;
+    hashes_.reserve(expected);
+    rows_.reserve(expected);
+    sides_.reserve(expected);
   }
-  for (std::uint32_t i : used) table[i] = CountSlot{0, 0};
-  return s;
+
+  std::uint32_t idOf(std::uint64_t h, int row, bool& added) {
+    if ((hashes_.size() + 1) * 2 > slots_.size()) grow();
+    const auto tag = static_cast<std::uint32_t>(h >> 32);
+    for (std::size_t i = h & mask_;; i = (i + 1) & mask_) {
+      Slot& s = slots_[i];
+      if (s.idPlusOne == 0) {
+        s = Slot{tag, static_cast<std::uint32_t>(hashes_.size() + 1)};
+        hashes_.push_back(h);
+        rows_.push_back(row);
+        sides_.push_back(0);
+        added = true;
+        return s.idPlusOne - 1;
+      }
+      if (s.tag == tag && hashes_[s.idPlusOne - 1] == h) {
+        added = false;
+        return s.idPlusOne - 1;
+      }
+    }
+  }
+
+  std::uint32_t find(std::uint64_t h) const {
+    const auto tag = static_cast<std::uint32_t>(h >> 32);
+    for (std::size_t i = h & mask_;; i = (i + 1) & mask_) {
+      const Slot& s = slots_[i];
+      if (s.idPlusOne == 0) return kNoId;
+      if (s.tag == tag && hashes_[s.idPlusOne - 1] == h) return s.idPlusOne - 1;
+    }
+  }
+
+  void prefetch(std::uint64_t h) const { __builtin_prefetch(&slots_[h & mask_]); }
+  std::size_t size() const { return hashes_.size(); }
+  std::uint64_t hashOf(std::uint32_t id) const { return hashes_[id]; }
+  int rowOf(std::uint32_t id) const { return rows_[id]; }
+  // Bit s set once the id was seen on side s.
+  std::uint8_t& sides(std::uint32_t id) { return sides_[id]; }
+
+  void clear() {
+    if (hashes_.size() * 8 > slots_.size()) {
+      std::fill(slots_.begin(), slots_.end(), Slot{0, 0});
+    } else {
+      for (std::uint64_t h : hashes_) slots_[slotOf(h)] = Slot{0, 0};
+    }
+    hashes_.clear();
+    rows_.clear();
+    sides_.clear();
+  }
+
+ private:
+  struct Slot {
+    std::uint32_t tag;        // upper half of the hash
+    std::uint32_t idPlusOne;  // 0 for a free slot
+  };
+
+  std::size_t slotOf(std::uint64_t h) const {
+    std::size_t i = h & mask_;
+    while (slots_[i].idPlusOne == 0 || hashes_[slots_[i].idPlusOne - 1] != h) i = (i + 1) & mask_;
+    return i;
+  }
+
+  void grow() {
+    slots_.assign(std::max<std::size_t>(16, slots_.size() * 2), Slot{0, 0});
+    mask_ = slots_.size() - 1;
+    for (std::size_t id = 0; id < hashes_.size(); ++id) {
+      std::size_t i = hashes_[id] & mask_;
+      while (slots_[i].idPlusOne != 0) i = (i + 1) & mask_;
+      slots_[i] =
+          Slot{static_cast<std::uint32_t>(hashes_[id] >> 32), static_cast<std::uint32_t>(id + 1)};
+    }
+  }
+
+  std::vector<Slot> slots_;
+  std::vector<std::uint64_t> hashes_;
+  std::vector<int> rows_;
+  std::vector<std::uint8_t> sides_;
+  std::size_t mask_ = 0;
+};
+
+// Ranking of key column candidates: more distinct texts first, then the
+// earlier column.
+bool ranksAbove(std::size_t score, int column, std::size_t otherScore, int otherColumn) {
+  return score > otherScore || (score == otherScore && column < otherColumn);
+}
+
+std::size_t score(const ColumnIds& c) { return c.distinct[0] + c.distinct[1]; }
+
+// A column must rank above this to be counted to the end.
+struct Bar {
+  std::size_t score;
+  int column;
+};
+
+// Counts the texts of one column, side by side, into ColumnIds.
+class ColumnCounter {
+ public:
+  ColumnCounter(IdTable& table, ColumnIds& out, Unit u, std::size_t total, const Bar* bar)
+      : table_(table), out_(out), bar_(bar), bound_(total) {
+    table_.clear();
+    out_.column = u;
+  }
+
+  // Adds the texts of one side; false once the column can no longer rank
+  // above the bar. On the modified side each row's text is first compared with
+  // that of the original row following the last one matched: rows mostly keep
+  // their order, which saves most table look-ups.
+  bool addSide(const Grid& g, int side, int column) {
+    const int n = g.rows();
+    std::vector<std::uint32_t>& ids = out_.ids[side];
+    ids.resize(n);
+    const std::vector<std::uint32_t>& originalIds = out_.ids[0];
+    const std::size_t guessable = side == 1 ? originalIds.size() : 0;
+    std::size_t next = 0;  // original row expected next
+    std::string_view texts[kBatch];
+    std::uint64_t hashes[kBatch];
+    std::uint32_t guessed[kBatch];
+    for (int from = 0; from < n; from += kBatch) {
+      const int m = std::min(kBatch, n - from);
+      for (int i = 0; i < m; ++i) {
+        texts[i] = g.text(from + i, column);
+        __builtin_prefetch(texts[i].data());
+      }
+      for (int i = 0; i < m; ++i) {
+        hashes[i] = hashBytes(texts[i]);
+        guessed[i] = kNoId;
+        if (next < guessable && table_.hashOf(originalIds[next]) == hashes[i]) {
+          guessed[i] = originalIds[next++];
+        } else {
+          table_.prefetch(hashes[i]);
+        }
+      }
+      for (int i = 0; i < m; ++i) {
+        std::uint32_t id = guessed[i];
+        if (id == kNoId) {
+          bool added = false;
+          id = table_.idOf(hashes[i], side == 0 ? from + i : -1, added);
+          if (table_.rowOf(id) >= 0) next = static_cast<std::size_t>(table_.rowOf(id)) + 1;
+        }
+        if (!count(side, id)) return false;
+        ids[from + i] = id;
+      }
+    }
+    return true;
+  }
+
+  // The empty text's id and the first rows' "_" ids.
+  void finish(const Grid& a, const Grid& b) {
+    out_.emptyId = table_.find(hashBytes(""));
+    for (int side = 0; side < 2; ++side) {
+      const Grid& g = side == 0 ? a : b;
+      out_.firstRowId[side] = kNoId;
+      if (g.rows() == 0) continue;
+      const int column = side == 0 ? out_.column.l : out_.column.r;
+      bool added = false;
+      out_.firstRowId[side] =
+          table_.idOf(hashBytes("_" + std::string(g.text(0, column))), -1, added);
+    }
+    out_.idCount = static_cast<std::uint32_t>(table_.size());
+  }
+
+ private:
+  bool count(int side, std::uint32_t id) {
+    const auto bit = static_cast<std::uint8_t>(1u << side);
+    if (!(table_.sides(id) & bit)) {
+      table_.sides(id) |= bit;
+      ++out_.distinct[side];
+      return true;
+    }
+    // A repeat: one distinct text fewer is possible.
+    return !bar_ || ranksAbove(--bound_, out_.column.l, bar_->score, bar_->column);
+  }
+
+  IdTable& table_;
+  ColumnIds& out_;
+  const Bar* bar_;
+  std::size_t bound_;  // distinct texts still possible on both sides
+};
+
+// Counts one column of both sides into `out`. With a bar, gives up (false)
+// once repeated texts have left too few distinct ones to rank above it.
+bool countColumn(const Grid& a, const Grid& b, Unit u, IdTable& table, ColumnIds& out,
+                 const Bar* bar) {
+  out.distinct[0] = out.distinct[1] = 0;
+  ColumnCounter counter(table, out, u, static_cast<std::size_t>(a.rows()) + b.rows(), bar);
+  if (!counter.addSide(a, 0, u.l) || !counter.addSide(b, 1, u.r)) return false;
+  counter.finish(a, b);
+  return true;
+}
+
+// Rows sampled from a side: blocks of consecutive rows spread over it.
+std::vector<int> sampleRows(int rows) {
+  std::vector<int> out;
+  if (rows <= kSampleBlocks * kSampleBlockRows) {
+    for (int r = 0; r < rows; ++r) out.push_back(r);
+    return out;
+  }
+  for (int k = 0; k < kSampleBlocks; ++k) {
+    const int start =
+        static_cast<int>(static_cast<long>(k) * (rows - kSampleBlockRows) / (kSampleBlocks - 1));
+    for (int r = start; r < start + kSampleBlockRows; ++r) out.push_back(r);
+  }
+  return out;
+}
+
+// The order in which to count the columns: by distinct texts among sampled
+// rows, so that likely key columns come first and the others can be given up
+// early. Sampled rows are read row by row.
+std::vector<std::size_t> countingOrder(const Grid& a, const Grid& b,
+                                       const std::vector<Unit>& columns) {
+  const std::size_t nc = columns.size();
+  std::vector<std::uint64_t> hashes[2];  // [column * samples + sample] per side
+  for (int side = 0; side < 2; ++side) {
+    const Grid& g = side == 0 ? a : b;
+    const std::vector<int> rows = sampleRows(g.rows());
+    hashes[side].resize(nc * rows.size());
+    for (std::size_t j = 0; j < rows.size(); ++j) {
+      for (std::size_t i = 0; i < nc; ++i) {
+        const int c = side == 0 ? columns[i].l : columns[i].r;
+        hashes[side][i * rows.size() + j] = hashBytes(g.text(rows[j], c)) ^ side;
+      }
+    }
+  }
+  IdTable table;
+  table.prepare(2 * kSampleBlocks * kSampleBlockRows);
+  std::vector<std::size_t> estimate(nc, 0);
+  for (std::size_t i = 0; i < nc; ++i) {
+    table.clear();
+    for (int side = 0; side < 2; ++side) {
+      const std::size_t n = hashes[side].size() / nc;
+      for (std::size_t j = 0; j < n; ++j) {
+        bool added = false;
+        table.idOf(hashes[side][i * n + j], -1, added);
+      }
+    }
+    estimate[i] = table.size();
+  }
+  std::vector<std::size_t> order(nc);
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t x, std::size_t y) { return estimate[x] > estimate[y]; });
+  return order;
+}
+
+// The top frequencies of a counted column.
+void setTops(ColumnIds& c) {
+  std::vector<int> n[2];
+  rowsPerId(c, 0, n[0]);
+  rowsPerId(c, 1, n[1]);
+  c.top = c.topNonEmpty = 0;
+  for (std::uint32_t id = 0; id < c.idCount; ++id) {
+    const int most = std::max(n[0][id], n[1][id]);
+    c.top = std::max(c.top, most);
+    if (id != c.emptyId) c.topNonEmpty = std::max(c.topNonEmpty, most);
+  }
 }
 
 }  // namespace
 
-ColumnCache::Entry& ColumnCache::entry(int side, int column) {
-  auto [it, added] = entries_[side].try_emplace(column);
-  if (added) {
-    const Grid& g = *grids_[side];
-    it->second.hashes.resize(g.rows());
-    for (int r = 0; r < g.rows(); ++r) it->second.hashes[r] = hashBytes(g.text(r, column));
-  }
-  return it->second;
+void rowsPerId(const ColumnIds& column, int side, std::vector<int>& out) {
+  out.assign(column.idCount, 0);
+  for (std::uint32_t id : column.ids[side]) ++out[id];
 }
 
-void ColumnCache::prepare(int side, const std::vector<int>& columns) {
-  const Grid& g = *grids_[side];
-  std::vector<std::vector<std::uint64_t>*> targets;
-  std::vector<int> todo;
-  for (int c : columns) {
-    auto [it, added] = entries_[side].try_emplace(c);
-    if (!added) continue;
-    it->second.hashes.resize(g.rows());
-    targets.push_back(&it->second.hashes);
-    todo.push_back(c);
+std::vector<ColumnIds> columnIds(const Grid& a, const Grid& b, const std::vector<Unit>& columns) {
+  IdTable table;
+  table.prepare(static_cast<std::size_t>(std::max(a.rows(), b.rows())) + 2);
+  std::vector<ColumnIds> out(columns.size());
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    countColumn(a, b, columns[i], table, out[i], nullptr);
+    setTops(out[i]);
   }
-  for (int r = 0; r < g.rows(); ++r) {
-    for (std::size_t k = 0; k < todo.size(); ++k) (*targets[k])[r] = hashBytes(g.text(r, todo[k]));
-  }
+  return out;
 }
 
-const std::vector<std::uint64_t>& ColumnCache::hashes(int side, int column) {
-  return entry(side, column).hashes;
-}
-
-const ColumnStats& ColumnCache::stats(int side, int column) {
-  Entry& e = entry(side, column);
-  if (!e.counted) {
-    e.stats = countTexts(e.hashes, countTable_);
-    e.counted = true;
-  }
-  return e.stats;
-}
-
-std::vector<Unit> chooseKeyColumns(ColumnCache& cache, std::vector<Unit> matched) {
-  constexpr std::size_t kMaxKeys = 5;
+std::vector<ColumnIds> chooseKeyColumns(const Grid& a, const Grid& b, std::vector<Unit> matched) {
   std::sort(matched.begin(), matched.end(), [](const Unit& x, const Unit& y) { return x.l < y.l; });
-  if (matched.size() <= kMaxKeys) return matched;
-  std::vector<int> left, right;
-  for (const Unit& u : matched) {
-    left.push_back(u.l);
-    right.push_back(u.r);
+  if (matched.size() <= kMaxKeys) return columnIds(a, b, matched);
+
+  IdTable table;
+  table.prepare(static_cast<std::size_t>(std::max(a.rows(), b.rows())) + 2);
+  std::vector<ColumnIds> kept;  // the best so far, at most kMaxKeys
+  ColumnIds scratch;
+  for (std::size_t i : countingOrder(a, b, matched)) {
+    std::size_t worst = 0;
+    for (std::size_t k = 1; k < kept.size(); ++k) {
+      if (ranksAbove(score(kept[worst]), kept[worst].column.l, score(kept[k]), kept[k].column.l)) {
+        worst = k;
+      }
+    }
+    const bool full = kept.size() == kMaxKeys;
+    const Bar bar = full ? Bar{score(kept[worst]), kept[worst].column.l} : Bar{0, 0};
+    if (!countColumn(a, b, matched[i], table, scratch, full ? &bar : nullptr)) continue;
+    if (!full) {
+      kept.push_back(std::move(scratch));
+      scratch = ColumnIds();
+    } else if (ranksAbove(score(scratch), scratch.column.l, bar.score, bar.column)) {
+      std::swap(kept[worst], scratch);
+    }
   }
-  cache.prepare(0, left);
-  cache.prepare(1, right);
-  std::vector<std::pair<std::size_t, std::size_t>> scored;  // (score, position)
-  for (std::size_t i = 0; i < matched.size(); ++i) {
-    std::size_t score =
-        cache.stats(0, matched[i].l).distinct + cache.stats(1, matched[i].r).distinct;
-    scored.push_back({score, i});
-  }
-  std::stable_sort(scored.begin(), scored.end(),
-                   [](const auto& x, const auto& y) { return x.first > y.first; });
-  std::vector<std::size_t> picked;
-  for (std::size_t i = 0; i < kMaxKeys; ++i) picked.push_back(scored[i].second);
-  std::sort(picked.begin(), picked.end());
-  std::vector<Unit> keys;
-  for (std::size_t i : picked) keys.push_back(matched[i]);
-  return keys;
+  std::sort(kept.begin(), kept.end(),
+            [](const ColumnIds& x, const ColumnIds& y) { return x.column.l < y.column.l; });
+  for (ColumnIds& c : kept) setTops(c);
+  return kept;
 }
 
 }  // namespace jx::sheet

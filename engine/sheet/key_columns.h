@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "cell.h"
@@ -10,42 +9,31 @@
 
 namespace jx::sheet {
 
-struct ColumnStats {
-  std::size_t distinct = 0;  // distinct texts (a missing cell reads as empty)
-  int top = 0;               // largest number of cells sharing one text
-  int topNonEmpty = 0;       // the same, empty texts left out
+inline constexpr std::uint32_t kNoId = 0xFFFFFFFFu;
+
+// The texts of one matched column, both sides, as ids: texts with the same
+// 64-bit hash get the same id on either side (a missing cell reads as empty).
+struct ColumnIds {
+  Unit column;
+  std::vector<std::uint32_t> ids[2];  // id of each row's text, per side
+  std::uint32_t idCount = 0;
+  std::size_t distinct[2] = {0, 0};              // ids present on each side
+  std::uint32_t emptyId = kNoId;                 // id of the empty text, if present
+  std::uint32_t firstRowId[2] = {kNoId, kNoId};  // id of "_" + the row 0 text
+  int top = 0;                                   // most rows of one side sharing one text
+  int topNonEmpty = 0;                           // the same, empty texts left out
 };
 
-struct CountSlot {
-  std::uint64_t key;
-  std::uint32_t count;
-};
+// The number of rows of one side holding each id.
+void rowsPerId(const ColumnIds& column, int side, std::vector<int>& out);
 
-// Per-column text hashes and counts of both tables, computed once on demand.
-class ColumnCache {
- public:
-  ColumnCache(const Grid& a, const Grid& b) : grids_{&a, &b} {}
-  const std::vector<std::uint64_t>& hashes(int side, int column);
-  const ColumnStats& stats(int side, int column);
-  // Computes the hashes of several columns of a side in one pass over its rows.
-  void prepare(int side, const std::vector<int>& columns);
-
- private:
-  struct Entry {
-    std::vector<std::uint64_t> hashes;
-    ColumnStats stats;
-    bool counted = false;
-  };
-  Entry& entry(int side, int column);
-  const Grid* grids_[2];
-  std::vector<CountSlot> countTable_;
-  std::unordered_map<int, Entry> entries_[2];
-};
+// Ids of the given columns, each counted over every row.
+std::vector<ColumnIds> columnIds(const Grid& a, const Grid& b, const std::vector<Unit>& columns);
 
 // Key columns among the matched columns (both sides present): all of them
 // when there are 5 or fewer, otherwise the 5 with the most distinct texts on
-// both sides together, ties going to the earlier column. The result is in
-// original column order.
-std::vector<Unit> chooseKeyColumns(ColumnCache& cache, std::vector<Unit> matched);
+// both sides together, ties going to the earlier column; in original column
+// order, with their ids.
+std::vector<ColumnIds> chooseKeyColumns(const Grid& a, const Grid& b, std::vector<Unit> matched);
 
 }  // namespace jx::sheet

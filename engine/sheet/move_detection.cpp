@@ -58,21 +58,34 @@ class RankTree {
 
 std::vector<std::uint8_t> detectMoves(const std::vector<Unit>& ordered) {
   std::vector<std::uint8_t> moved(ordered.size(), 0);
-  // Units present on both sides, in modified order, with their original rank.
-  std::vector<std::size_t> both;
-  for (std::size_t i = 0; i < ordered.size(); ++i) {
-    if (ordered[i].l >= 0 && ordered[i].r >= 0) both.push_back(i);
+  // Units present on both sides, in modified order, with their original rank
+  // (indices are distinct on each side: both orders come from buckets).
+  int maxL = -1, maxR = -1;
+  for (const Unit& u : ordered) {
+    if (u.l < 0 || u.r < 0) continue;
+    maxL = std::max(maxL, u.l);
+    maxR = std::max(maxR, u.r);
   }
-  std::sort(both.begin(), both.end(),
-            [&](std::size_t x, std::size_t y) { return ordered[x].r < ordered[y].r; });
+  std::vector<int> byR(static_cast<std::size_t>(maxR + 1), -1);
+  std::vector<int> byL(static_cast<std::size_t>(maxL + 1), -1);
+  for (std::size_t i = 0; i < ordered.size(); ++i) {
+    if (ordered[i].l < 0 || ordered[i].r < 0) continue;
+    byR[ordered[i].r] = static_cast<int>(i);
+  }
+  std::vector<std::size_t> both;
+  both.reserve(ordered.size());
+  for (int i : byR) {
+    if (i < 0) continue;
+    byL[ordered[i].l] = static_cast<int>(both.size());
+    both.push_back(static_cast<std::size_t>(i));
+  }
   const std::size_t n = both.size();
   if (n < 2) return moved;
-  std::vector<std::size_t> byOriginal(n);
-  std::iota(byOriginal.begin(), byOriginal.end(), 0);
-  std::sort(byOriginal.begin(), byOriginal.end(),
-            [&](std::size_t x, std::size_t y) { return ordered[both[x]].l < ordered[both[y]].l; });
   std::vector<int> rank(n);
-  for (std::size_t i = 0; i < n; ++i) rank[byOriginal[i]] = static_cast<int>(i);
+  int nextRank = 0;
+  for (int k : byL) {
+    if (k >= 0) rank[k] = nextRank++;
+  }
 
   // Blocks of consecutive rank, in modified order.
   std::vector<std::size_t> blockStart;  // index into `both`

@@ -8,18 +8,7 @@ namespace {
 
 class Pass {
  public:
-  Pass(const RowKeys& keys, RowMatch& m) : keys_(keys), m_(m), full_((1u << keys.count()) - 1) {
-    for (int side = 0; side < 2; ++side) {
-      const int n = keys.grid(side).rows();
-      hash_[side].resize(n);
-      has_[side].resize(n);
-      for (int r = 0; r < n; ++r) {
-        std::uint64_t h = 0;
-        has_[side][r] = keys.key(side, r, full_, h);
-        hash_[side][r] = h;
-      }
-    }
-  }
+  Pass(const RowKeys& keys, RowMatch& m) : keys_(keys), m_(m), full_((1u << keys.count()) - 1) {}
 
   // Walks side `w` down (step +1) or up (step -1); candidates on the other side.
   void walk(int w, int step) {
@@ -52,16 +41,16 @@ class Pass {
   }
 
  private:
+  // Keys are hashed only for the rows compared: few, next to unmatched rows.
   bool sameKey(int sx, int x, int sy, int y) const {
-    return has_[sx][x] && has_[sy][y] && hash_[sx][x] == hash_[sy][y] &&
+    std::uint64_t hx = 0, hy = 0;
+    return keys_.key(sx, x, full_, hx) && keys_.key(sy, y, full_, hy) && hx == hy &&
            keys_.equal(sx, x, sy, y, full_);
   }
 
   const RowKeys& keys_;
   RowMatch& m_;
   unsigned full_;
-  std::vector<std::uint64_t> hash_[2];
-  std::vector<std::uint8_t> has_[2];
 };
 
 }  // namespace

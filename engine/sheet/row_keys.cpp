@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <bit>
 
+#include "cell_compare.h"
 #include "hashing.h"
-#include "key_columns.h"
 
 namespace jx::sheet {
 namespace {
@@ -19,30 +19,17 @@ constexpr std::uint64_t kKeySeed = 0x2545f4914f6cdd1dULL;
 
 }  // namespace
 
-RowKeys::RowKeys(const Grid& a, const Grid& b, std::vector<Unit> columns, ColumnCache& cache)
+RowKeys::RowKeys(const Grid& a, const Grid& b, std::vector<ColumnIds> columns)
     : a_(a), b_(b), columns_(std::move(columns)) {
-  const int k = count();
+  for (const ColumnIds& c : columns_) units_.push_back(c.column);
   for (int side = 0; side < 2; ++side) {
     const Grid& g = grid(side);
-    const bool slashes = g.anyTextHas('/');
-    ids_[side].resize(k);
-    firstIds_[side].assign(k, 0);
-    for (int i = 0; i < k; ++i) {
-      const int c = column(side, i);
-      ids_[side][i] = cache.hashes(side, c);
-      for (int r = 0; slashes && simple_ && r < g.rows(); ++r) {
-        if (ambiguousText(g.text(r, c))) simple_ = false;
+    if (!g.anyTextHas('/')) continue;
+    for (int k = 0; simple_ && k < count(); ++k) {
+      for (int r = 0; simple_ && r < g.rows(); ++r) {
+        if (ambiguousText(text(side, k, r))) simple_ = false;
       }
-      if (g.rows() > 0) firstIds_[side][i] = hashBytes("_" + std::string(g.text(0, c)));
     }
-  }
-  top_.assign(k, 0);
-  topNonEmpty_.assign(k, 0);
-  for (int i = 0; i < k; ++i) {
-    const ColumnStats& sa = cache.stats(0, columns_[i].l);
-    const ColumnStats& sb = cache.stats(1, columns_[i].r);
-    top_[i] = std::max(sa.top, sb.top);
-    topNonEmpty_[i] = std::max(sa.topNonEmpty, sb.topNonEmpty);
   }
 }
 
@@ -67,7 +54,7 @@ bool RowKeys::key(int side, int r, unsigned mask, std::uint64_t& hash) const {
     bool first = true;
     for (int k = 0; k < count(); ++k) {
       if (!(mask & (1u << k))) continue;
-      std::uint64_t id = (r == 0 && first) ? firstIds_[side][k] : ids_[side][k][r];
+      const std::uint64_t id = (r == 0 && first) ? firstRowId(side, k) : cellId(side, k, r);
       h = mix64(h ^ id) + 0x9e3779b97f4a7c15ULL;
       first = false;
     }
@@ -87,7 +74,7 @@ bool RowKeys::equal(int sideX, int rx, int sideY, int ry, unsigned mask) const {
     for (int k = 0; k < count(); ++k) {
       if (!(mask & (1u << k))) continue;
       std::string_view x = text(sideX, k, rx);
-      if (x != text(sideY, k, ry)) return false;
+      if (!sameText(x, text(sideY, k, ry))) return false;
       anyText = anyText || !x.empty();
       ++n;
     }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cell.h"
+#include "key_columns.h"
 #include "unit.h"
 
 namespace jx::sheet {
@@ -15,12 +16,12 @@ namespace jx::sheet {
 // over the key columns (bit k = key column k).
 class RowKeys {
  public:
-  RowKeys(const Grid& a, const Grid& b, std::vector<Unit> columns, class ColumnCache& cache);
+  RowKeys(const Grid& a, const Grid& b, std::vector<ColumnIds> columns);
 
   int count() const { return static_cast<int>(columns_.size()); }
-  const std::vector<Unit>& columns() const { return columns_; }
+  const std::vector<Unit>& columns() const { return units_; }
   const Grid& grid(int side) const { return side == 0 ? a_ : b_; }
-  int column(int side, int k) const { return side == 0 ? columns_[k].l : columns_[k].r; }
+  int column(int side, int k) const { return side == 0 ? units_[k].l : units_[k].r; }
 
   // Hash of the key of row r of a side (0 original, 1 modified); false when
   // the key is empty.
@@ -32,12 +33,16 @@ class RowKeys {
   // (no key text contains "//" or begins or ends with "/"); then equal keys
   // mean equal cells and the per-cell ids below can stand in for texts.
   bool simple() const { return simple_; }
-  std::uint64_t cellId(int side, int k, int r) const { return ids_[side][k][r]; }
+  // The ids of key column k (texts with equal hashes share an id).
+  const ColumnIds& ids(int k) const { return columns_[k]; }
+  std::uint32_t cellId(int side, int k, int r) const { return columns_[k].ids[side][r]; }
   // Id of "_" + text of row 0 in key column k.
-  std::uint64_t firstRowId(int side, int k) const { return firstIds_[side][k]; }
+  std::uint32_t firstRowId(int side, int k) const { return columns_[k].firstRowId[side]; }
   // Largest number of rows of one side sharing a text in key column k, over
   // both sides; with nonEmpty, empty texts left out.
-  int topFrequency(int k, bool nonEmpty) const { return nonEmpty ? topNonEmpty_[k] : top_[k]; }
+  int topFrequency(int k, bool nonEmpty) const {
+    return nonEmpty ? columns_[k].topNonEmpty : columns_[k].top;
+  }
 
  private:
   std::string_view text(int side, int k, int r) const {
@@ -47,11 +52,9 @@ class RowKeys {
 
   const Grid& a_;
   const Grid& b_;
-  std::vector<Unit> columns_;
+  std::vector<ColumnIds> columns_;
+  std::vector<Unit> units_;
   bool simple_ = true;
-  std::vector<std::vector<std::uint64_t>> ids_[2];
-  std::vector<std::uint64_t> firstIds_[2];
-  std::vector<int> top_, topNonEmpty_;
   mutable std::string scratchX_, scratchY_;
 };
 

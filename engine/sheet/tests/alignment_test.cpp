@@ -89,8 +89,7 @@ TEST(HeaderRow, MostDistinctOfTheFirstFiveRows) {
 TEST(RowMatching, SubsetsStopOnceEveryOriginalRowIsMatched) {
   Grid a = grid({{"id", "v"}, {"1", "x"}, {"2", "y"}});
   Grid b = grid({{"id", "v"}, {"2", "y"}, {"1", "x"}});
-  ColumnCache cache(a, b);
-  RowKeys keys(a, b, {{0, 0}, {1, 1}}, cache);
+  RowKeys keys(a, b, columnIds(a, b, {{0, 0}, {1, 1}}));
   RowMatch m = matchRowsByKey(keys, a.rows(), b.rows());
   EXPECT_EQ(m.aToB, (std::vector<int>{0, 2, 1}));
   EXPECT_EQ(m.triedMask, 1u);
@@ -105,8 +104,7 @@ TEST(RowMatching, FrequentKeysSkipASubsetUnlessItIsTheLast) {
   Grid a = grid(rows);
   std::swap(rows[1], rows[6]);
   Grid b = grid(rows);
-  ColumnCache cache(a, b);
-  RowKeys keys(a, b, {{0, 0}, {1, 1}}, cache);
+  RowKeys keys(a, b, columnIds(a, b, {{0, 0}, {1, 1}}));
   RowMatch m = matchRowsByKey(keys, a.rows(), b.rows());
   EXPECT_EQ(m.aToB, (std::vector<int>{0, 6, 2, 3, 4, 5, 1}));
   EXPECT_EQ(m.triedMask, 3u);
@@ -115,8 +113,7 @@ TEST(RowMatching, FrequentKeysSkipASubsetUnlessItIsTheLast) {
 TEST(RowMatching, RowsDifferingOnlyInCaseAreNotMatched) {
   Grid a = grid({{"id"}, {"ABC"}});
   Grid b = grid({{"id"}, {"abc"}});
-  ColumnCache cache(a, b);
-  RowKeys keys(a, b, {{0, 0}}, cache);
+  RowKeys keys(a, b, columnIds(a, b, {{0, 0}}));
   RowMatch m = matchRowsByKey(keys, a.rows(), b.rows());
   EXPECT_EQ(m.aToB, (std::vector<int>{0, -1}));
 }
@@ -125,15 +122,13 @@ TEST(RowMatching, JoinedKeysCompareAsText) {
   // "a //" + " // " + "b" and "a" + " // " + "// b" join to the same key.
   Grid a = grid({{"x", "y"}, {"a //", "b"}});
   Grid b = grid({{"x", "y"}, {"a", "// b"}});
-  ColumnCache cache(a, b);
-  RowKeys keys(a, b, {{0, 0}, {1, 1}}, cache);
+  RowKeys keys(a, b, columnIds(a, b, {{0, 0}, {1, 1}}));
   EXPECT_FALSE(keys.simple());
   EXPECT_TRUE(keys.equal(0, 1, 1, 1, 3u));
   // The first row's key has "_" in front: "_x" matches a data row "_x".
   Grid c = grid({{"x"}, {"q"}});
   Grid d = grid({{"y"}, {"_x"}});
-  ColumnCache cache2(c, d);
-  RowKeys keys2(c, d, {{0, 0}}, cache2);
+  RowKeys keys2(c, d, columnIds(c, d, {{0, 0}}));
   EXPECT_TRUE(keys2.equal(0, 0, 1, 1, 1u));
 }
 
@@ -142,8 +137,7 @@ TEST(NeighbourPass, UpPassStartsFromTheLastModifiedRow) {
   // whose first candidate is the last modified row, can pair them.
   Grid a = grid({{"k"}, {"x"}, {"x"}});
   Grid b = grid({{"k"}, {"new"}, {"x"}, {"x"}});
-  ColumnCache cache(a, b);
-  RowKeys keys(a, b, {{0, 0}}, cache);
+  RowKeys keys(a, b, columnIds(a, b, {{0, 0}}));
   RowMatch m = matchRowsByKey(keys, a.rows(), b.rows());
   ASSERT_TRUE(m.reachedLast);
   neighbourPass(keys, m);
