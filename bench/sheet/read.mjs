@@ -79,6 +79,8 @@ async function run(harness, profile) {
   }
   const tasks = await page.evaluate(() => window.__longTasks);
   const long = tasks.filter((t) => t.start >= t0 && t.start <= t1);
+  if (process.env.JX_TASKS)
+    console.log(long.map((t) => `${Math.round(t.start - t0)}+${Math.round(t.duration)}`).join(' '));
   await session.context.close();
   return { ms: t1 - t0, longest: Math.max(0, ...long.map((t) => t.duration)) };
 }

@@ -83,15 +83,20 @@ export function fieldCounts(layout: CsvLayout): number[] {
 /** Appends records `from` up to (not including) `to` to `out` as rows of text cells. */
 export function appendRows(layout: CsvLayout, from: number, to: number, out: TableData): void {
   const { text, rowEnds, starts, ends, special } = layout;
+  // Cells gather in one dense array that each row copies: rows come out dense and exactly
+  // as long as they are (an array made with its length stays "holey", slower to read).
+  const cells: string[] = [];
   let k = from === 0 ? 0 : rowEnds[from - 1];
   for (let r = from; r < to; r++) {
     const end = rowEnds[r];
-    const row: string[] = new Array(end - k);
+    const width = end - k;
     for (let c = 0; k < end; k++, c++) {
       const e = ends[k];
-      row[c] = e >= 0 ? text.slice(starts[k], e) : special[-e - 1];
+      const cell = e >= 0 ? text.slice(starts[k], e) : special[-e - 1];
+      if (c < cells.length) cells[c] = cell;
+      else cells.push(cell);
     }
-    out.push(row);
+    out.push(cells.slice(0, width));
   }
 }
 
