@@ -86,6 +86,55 @@ TEST(HeaderRow, MostDistinctOfTheFirstFiveRows) {
   EXPECT_EQ(headerRow(grid({})), -1);
 }
 
+std::vector<int> keyColumnsOf(const Grid& a, const Grid& b) {
+  std::vector<Unit> matched;
+  for (int c = 0; c < a.width(); ++c) matched.push_back({c, c});
+  std::vector<int> out;
+  for (const ColumnIds& k : chooseKeyColumns(a, b, matched)) out.push_back(k.column.l);
+  return out;
+}
+
+TEST(KeyColumns, MostDistinctTextsWinAndTiesGoToTheEarlierColumn) {
+  // 3,000 rows, column 0 constant, columns 1 to 6 distinct. One repeat placed
+  // between the sampled rows drops a column out of the five, wherever it is.
+  struct Case {
+    int repeatedColumn;  // -1 for none
+    std::vector<int> keys;
+  };
+  const std::vector<Case> cases = {
+      {-1, {1, 2, 3, 4, 5}},
+      {3, {1, 2, 4, 5, 6}},
+      {6, {1, 2, 3, 4, 5}},
+      {1, {2, 3, 4, 5, 6}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::vector<std::string>> rows;
+    for (int r = 0; r < 3000; ++r) {
+      std::vector<std::string> row = {"x"};
+      for (int k = 1; k <= 6; ++k) row.push_back(std::to_string(k * 10000 + r));
+      rows.push_back(row);
+    }
+    if (c.repeatedColumn > 0) rows[60][c.repeatedColumn] = rows[50][c.repeatedColumn];
+    EXPECT_EQ(keyColumnsOf(grid(rows), grid(rows)), c.keys) << c.repeatedColumn;
+  }
+}
+
+TEST(KeyColumns, IdsAreSharedByBothSides) {
+  Grid a = grid({{"k"}, {"p"}, {"q"}, {"p"}});
+  Grid b = grid({{"k"}, {"q"}, {"r"}, {""}});
+  const ColumnIds c = columnIds(a, b, {{0, 0}}).front();
+  EXPECT_EQ(c.ids[0][1], c.ids[0][3]);
+  EXPECT_EQ(c.ids[0][2], c.ids[1][1]);
+  EXPECT_NE(c.ids[1][2], c.ids[0][1]);
+  EXPECT_EQ(c.ids[1][3], c.emptyId);
+  EXPECT_EQ(c.distinct[0], 3u);
+  EXPECT_EQ(c.distinct[1], 4u);
+  EXPECT_EQ(c.top, 2);
+  // "_k", the first rows' key, is a text of its own.
+  EXPECT_EQ(c.firstRowId[0], c.firstRowId[1]);
+  EXPECT_NE(c.firstRowId[0], c.ids[0][0]);
+}
+
 TEST(RowMatching, SubsetsStopOnceEveryOriginalRowIsMatched) {
   Grid a = grid({{"id", "v"}, {"1", "x"}, {"2", "y"}});
   Grid b = grid({{"id", "v"}, {"2", "y"}, {"1", "x"}});
