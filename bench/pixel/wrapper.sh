@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # The pixel engine through the worker's wrapper against pixelmatch on the same
-# raw buffers, each contender in a process of its own (1 warm-up + RUNS timed
-# runs inside it; peak RSS of the whole process), then the PNG files: odiff
-# writing its difference PNG against `juxtra-engine pixel --out`.
-# Usage: bench/pixel/wrapper.sh BUILD_DIR [RUNS]
+# raw buffers, each contender in a process of its own (a first call, then RUNS
+# timed runs inside it; peak RSS of the whole process), then the PNG files:
+# odiff writing its difference PNG against `juxtra-engine pixel --out`.
+# With BEFORE (a folder holding image/pixel-engine.js and wasm/pixel-engine.js
+# of an earlier build), its wrapper contenders run interleaved with ours.
+# Usage: bench/pixel/wrapper.sh BUILD_DIR [RUNS] [BEFORE]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 engine=${1:?build folder}/engine/cli/juxtra-engine
 runs=${2:-5}
+before=${3:-}
 out=$root/bench/results/pixel
 cd "$root"
 source bench/table/measure.sh
@@ -19,15 +22,33 @@ npx tsc --ignoreConfig app/image/pixel-engine.ts --outDir "$out/app/image" --mod
 mkdir -p "$out/app/wasm"
 cp app/wasm/pixel-engine.js "$out/app/wasm/"
 
-printf '| contender (raw RGBA in memory) | median ms in process | peak RSS MB | load |\n|---|---|---|---|\n'
-for c in pixelmatch pixelmatch-aa wasm wrapper wrapper-aa wrapper-rerun; do
+field() { node -e 'const r = JSON.parse(require("fs").readFileSync(process.argv[1])); console.log(r[process.argv[2]])' "$@"; }
+
+contender() {
+  local label=$1 name=$2 wrapper=${3:-} load log
   load=$(cut -d' ' -f1 /proc/loadavg)
   log=$(mktemp)
-  /usr/bin/time -f '%M' -o "$log" node bench/pixel/contender.mjs "$c" "$out" "$runs" > "$log.json"
-  printf '| %s | %s | %s | %s |\n' "$c" \
-    "$(node -e 'console.log(JSON.parse(require("fs").readFileSync(process.argv[1])).medianMs)' "$log.json")" \
+  JX_WRAPPER_DIR=$wrapper /usr/bin/time -f '%M' -o "$log" \
+    node bench/pixel/contender.mjs "$name" "$out" "$runs" > "$log.json"
+  printf '| %s | %s | %s | %s | %s | %s |\n' "$label" "$(field "$log.json" medianMs)" \
+    "$(field "$log.json" cpuMs)" "$(field "$log.json" firstMs)" \
     "$(($(tail -1 "$log") / 1024))" "$load"
+  if [ "$name" = wrapper-split ]; then
+    node -e 'const r = JSON.parse(require("fs").readFileSync(process.argv[1]));
+      console.log("steps, median ms: " + JSON.stringify(r.stepsMs));
+      console.log("steps, first call ms: " + JSON.stringify(r.firstStepsMs));' "$log.json" >&2
+  fi
   rm -f "$log" "$log.json"
+}
+
+printf '| contender (raw RGBA in memory) | median ms (re-runs) | CPU ms | first call ms | peak RSS MB | load |\n'
+printf '|---|---|---|---|---|---|\n'
+for c in pixelmatch wrapper wrapper-rerun pixelmatch-aa wrapper-aa wasm wrapper-new-array \
+  wrapper-split; do
+  contender "$c" "$c" ""
+  if [ -n "$before" ] && [[ $c == wrapper* && $c != wrapper-split ]]; then
+    contender "before: $c" "$c" "$before"
+  fi
 done
 echo
 printf '| contender (PNG files, whole process) | wall s | CPU s | peak RSS MB | load |\n|---|---|---|---|---|\n'
