@@ -7,18 +7,25 @@
 
 namespace jx::cli {
 
+// Frees the bytes of an input: a mapping of `mappedBytes`, or an array.
+struct ReleaseInput {
+  std::size_t mappedBytes = 0;
+  void operator()(char* bytes) const;
+};
+
 // All bytes of an input, with spare room after them for readers that look
-// ahead in blocks (simdjson's padding).
+// ahead in blocks (simdjson's padding), zero-filled. Read-only.
 struct InputText {
-  std::unique_ptr<char[]> data;
+  std::unique_ptr<char[], ReleaseInput> data;
   std::size_t size = 0;
   std::size_t capacity = 0;
 
   std::string_view view() const { return {data.get(), size}; }
 };
 
-// Reads all of `file`: a regular file at once at its size, anything else
-// (a pipe) in growing blocks. False on a read error.
+// Reads all of `file`: a large regular file is mapped (no copy), a smaller
+// one read at once at its size, anything else (a pipe) in growing blocks.
+// False on a read error.
 bool readAll(std::FILE* file, InputText& out);
 
 // The same for the file at `path`; false with `error` set when it cannot be read.

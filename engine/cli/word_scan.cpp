@@ -1,6 +1,7 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <string_view>
@@ -27,9 +28,10 @@ const char* skipSpace(const char* p, const char* end) {
   return p;
 }
 
-// Position of the first '"', '\\' or control character at or after `p`.
-// The input's zero padding ends every search.
-const char* stringStop(const char* p) {
+// Position of the first '"', '\\' or control character at or after `p`;
+// `nonAscii` is set when a byte before it is not ASCII. The input's zero
+// padding ends every search.
+const char* stringStop(const char* p, bool& nonAscii) {
 #if defined(__SSE2__)
   const __m128i quote = _mm_set1_epi8('"');
   const __m128i backslash = _mm_set1_epi8('\\');
@@ -39,12 +41,25 @@ const char* stringStop(const char* p) {
     const __m128i stop =
         _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)),
                      _mm_cmpeq_epi8(_mm_max_epu8(v, control), control));
-    if (const int mask = _mm_movemask_epi8(stop)) return p + __builtin_ctz(unsigned(mask));
+    const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(v));
+    if (const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(stop))) {
+      nonAscii |= (high & ((mask & (0u - mask)) - 1)) != 0;
+      return p + __builtin_ctz(mask);
+    }
+    nonAscii |= high != 0;
   }
 #else
-  while (*p != '"' && *p != '\\' && static_cast<unsigned char>(*p) >= 0x20) ++p;
-  return p;
+  for (;; ++p) {
+    const auto c = static_cast<unsigned char>(*p);
+    if (c == '"' || c == '\\' || c < 0x20) return p;
+    nonAscii |= c >= 0x80;
+  }
 #endif
+}
+
+// JSON text is UTF-8 throughout; outside strings the scanner takes ASCII only.
+bool validUtf8(const char* begin, const char* end) {
+  return simdjson::validate_utf8(begin, static_cast<std::size_t>(end - begin));
 }
 
 int hexDigit(char c) {
@@ -155,19 +170,21 @@ class Scanner {
   // surrogates). `padded` tells whether the key lies in the padded input.
   bool readString(std::string_view& key, bool& padded) {
     const char* start = p_ + 1;
-    const char* stop = stringStop(start);
+    bool nonAscii = false;
+    const char* stop = stringStop(start, nonAscii);
     if (stop >= end_) return false;
     if (*stop == '"') {
+      if (nonAscii && !validUtf8(start, stop)) return false;
       key = std::string_view(start, static_cast<std::size_t>(stop - start));
       p_ = stop + 1;
       return true;
     }
     if (*stop != '\\') return false;
     padded = false;
-    return readEscaped(start, stop, key);
+    return readEscaped(start, stop, nonAscii, key);
   }
 
-  bool readEscaped(const char* start, const char* p, std::string_view& key) {
+  bool readEscaped(const char* start, const char* p, bool nonAscii, std::string_view& key) {
     if (!unescaped_.data) {
       unescaped_.data.reset(new char[size_ + 1]);
       unescaped_.end = unescaped_.data.get();
@@ -176,7 +193,7 @@ class Scanner {
     const char* begin = out;
     out = std::copy(start, p, out);
     for (;;) {
-      const char* stop = stringStop(p);
+      const char* stop = stringStop(p, nonAscii);
       if (stop >= end_) return false;
       out = std::copy(p, stop, out);
       p = stop;
@@ -227,6 +244,8 @@ class Scanner {
           return false;
       }
     }
+    // Escapes are ASCII: the raw text is valid exactly when the key is.
+    if (nonAscii && !validUtf8(start, p)) return false;
     key = std::string_view(begin, static_cast<std::size_t>(out - begin));
     unescaped_.end = out;
     p_ = p + 1;
@@ -246,9 +265,9 @@ class Scanner {
 }  // namespace
 
 bool scanWordRequest(const InputText& text, WordRequest& out) {
-  // JSON text is UTF-8 throughout; anything else is for the full readers.
-  if (!simdjson::validate_utf8(text.data.get(), text.size)) return false;
-  KeyIds ids;
+  // A text's vocabulary grows about with the square root of its length
+  // (Heaps' law): the table starts near its final size.
+  KeyIds ids(static_cast<std::size_t>(8 * std::sqrt(static_cast<double>(text.size))));
   Scanner scan(text, ids);
   out.a.clear();
   out.b.clear();

@@ -51,7 +51,16 @@ TEST(WordScan, NumbersKeysLikeTheParserOrLeavesTheRequest) {
       {"unknown escape", R"({"a":["\x"],"b":[]})", false},
       {"short unicode escape", R"({"a":["\u12"],"b":[]})", false},
       {"raw control character", "{\"a\":[\"x\ty\"],\"b\":[]}", false},
+      {"non-ASCII keys",
+       "{\"a\":[\"\xc3\xa9\",\"\xe2\x82\xac"
+       "0123456789abcdef\xf0\x9f\x98\x80\"],"
+       "\"b\":[\"\xc3\xa9\\n\",\"\\u00e9\"]}",
+       true},
       {"invalid UTF-8", "{\"a\":[\"\xc3\x28\"],\"b\":[]}", false},
+      {"invalid UTF-8 after 16 bytes", "{\"a\":[\"0123456789abcdefgh\xff\"],\"b\":[]}", false},
+      {"invalid UTF-8 before an escape", "{\"a\":[\"\xe2\x82\\n\"],\"b\":[]}", false},
+      {"invalid UTF-8 after an escape", "{\"a\":[\"\\n\xc0\xaf\"],\"b\":[]}", false},
+      {"invalid UTF-8 between keys", "{\"a\":[\"x\",\xa0\"y\"],\"b\":[]}", false},
       {"number key", R"({"a":[1],"b":[]})", false},
       {"b before a", R"({"b":["x"],"a":["y"]})", false},
       {"extra field", R"({"a":["x"],"b":["y"],"c":1})", false},
