@@ -1,6 +1,6 @@
 // Module worker for table alignment and cell diff. Messages are request
-// records with the sender's number ({id, type, ...}); replies are reply records
-// with the number of the request they answer. Requests that arrive while the
+// records with the sender's number ({id, type, ...}); replies are encoded reply
+// records (table-reply.ts) with the number of the request they answer. Requests that arrive while the
 // worker is busy are queued, and those a later request supersedes are skipped.
 
 import {
@@ -26,11 +26,13 @@ async function drain(): Promise<void> {
       for (const { id, request } of batch) {
         let reply: WorkerReply;
         try {
-          reply = { ...session.answer(request), id };
+          reply = { ...session.answerEncoded(request), id };
         } catch (e) {
           reply = { t: 'e', d: e instanceof Error ? e.message : String(e), id };
         }
-        self.postMessage(reply);
+        // The cell sources go without copying.
+        const transfer = 'sources' in reply ? [reply.widths.buffer, reply.sources.buffer] : [];
+        self.postMessage(reply, { transfer });
       }
       // Let messages that arrived meanwhile join the queue.
       await new Promise((resolve) => setTimeout(resolve, 0));

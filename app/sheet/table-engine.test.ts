@@ -13,6 +13,7 @@ import {
   type TableResult,
   type WorkerLike,
 } from './table-engine';
+import { resolveOutput, type EncodedResult } from './table-reply';
 
 /** A worker stand-in: records what it is sent and fires events on request. */
 function fakeWorker() {
@@ -215,7 +216,7 @@ describe('bad input gives an error reply', () => {
     ]);
   });
 
-  it('control characters come back intact, a lone surrogate as U+FFFD', async () => {
+  it('control characters and lone surrogates come back intact', async () => {
     const session = new TableSession(await loadTableEngine());
     const odd = 'a\ud800b\u0001"\\\u2192\u{1F600}';
     const reply = session.answer({
@@ -224,7 +225,7 @@ describe('bad input gives an error reply', () => {
       modified: [['k'], [odd], ['z']],
       flags: { show_unchanged: true },
     }) as TableResult;
-    expect(reply.output.at(-2)).toEqual(['1:1', '', odd.replace('\ud800', '\ufffd')]);
+    expect(reply.output.at(-2)).toEqual(['1:1', '', odd]);
     // Cells after it are cut at the right places.
     expect(reply.output.at(-1)).toEqual(['-:2', '+++', 'z']);
   });
@@ -361,7 +362,8 @@ describe('the worker module', () => {
     send({ id: 3, type: 'diff', original: table('a'), modified: table('c'), flags: {} });
     send({ id: 4, type: 'render', flags: { show_unchanged: true } });
     await expect.poll(() => replies.map((r) => r.id), { timeout: 5000 }).toEqual([3, 4]);
-    expect((replies[1] as unknown as TableResult).output.at(-1)).toEqual([
+    const encoded = replies[1] as unknown as EncodedResult;
+    expect(resolveOutput(encoded, table('a'), table('c')).at(-1)).toEqual([
       '1:1',
       '->',
       '1',

@@ -1,69 +1,59 @@
 // The table alignment and cell diff engine (WebAssembly) and the record types
 // of its background worker: requests {type: 'diff', original, modified, flags}
-// and {type: 'render', flags}; replies {html, summary, output} or {t: 'e', d}.
-// Requests cross into engine memory as JSON text (made and encoded natively);
-// replies come back in a compact binary form that decodes without JSON parsing.
+// (or the same packed, see table-pack.ts) and {type: 'render', flags}; replies
+// {html, summary, output} or {t: 'e', d}. Between the worker and the page the
+// reply travels encoded: its unchanged cells name cells of the compared tables,
+// which the page looks up in its own copy (table-reply.ts).
 
 import createTableEngine, {
   type TableEngineInstance,
   type TableEngineModule,
 } from '../wasm/table-engine.js';
+import {
+  packedByteLength,
+  packFlags,
+  packTable,
+  packedTransfer,
+  writePacked,
+  type DisplayFlags,
+  type PackedDiff,
+} from './table-pack';
+import {
+  decodeReply,
+  resolveReply,
+  type EncodedReply,
+  type TableError,
+  type TableResult,
+  type TableSummary,
+} from './table-reply';
+
+export type { DisplayFlags, PackedDiff } from './table-pack';
+export type {
+  EncodedReply,
+  EncodedResult,
+  TableError,
+  TableResult,
+  TableSummary,
+} from './table-reply';
 
 export type TableCell = string | number | boolean | null;
 export type TableData = TableCell[][];
 
-/** Display flags as the worker receives them. */
-export interface DisplayFlags {
-  always_show_order?: boolean;
-  never_show_order?: boolean;
-  always_show_header?: boolean;
-  ignore_case?: boolean;
-  ignore_whitespace?: boolean;
-  show_unchanged?: boolean;
-  show_unchanged_columns?: boolean;
+/** The two tables a request compares. */
+export interface ComparedTables {
+  original: TableData;
+  modified: TableData;
 }
 
 export type TableRequest =
   | { type: 'diff'; original: TableData; modified: TableData; flags: DisplayFlags }
-  | { type: 'diff'; encoded: Uint8Array[] }
+  /** Packed on the page; `tables` stay on the page to look the reply's cells up in. */
+  | { type: 'diff'; packed: PackedDiff; tables: ComparedTables }
   | { type: 'render'; flags: DisplayFlags };
-
-/** The request's JSON text already encoded as UTF-8 parts (sent by transfer). */
-function encodedParts(request: unknown): Uint8Array[] | null {
-  const parts = (request as { encoded?: unknown } | null)?.encoded;
-  return Array.isArray(parts) && parts.every((p) => p instanceof Uint8Array) ? parts : null;
-}
-
-export interface TableSummary {
-  row_inserts: number;
-  row_deletes: number;
-  row_updates: number;
-  row_reorders: number;
-  col_inserts: number;
-  col_deletes: number;
-  col_updates: number;
-  col_renames: number;
-  col_reorders: number;
-  row_count_initial: number;
-  row_count_final: number;
-  col_count_initial: number;
-  col_count_final: number;
-}
-
-export interface TableResult {
-  html: string;
-  summary: TableSummary;
-  output: string[][];
-}
-
-export interface TableError {
-  t: 'e';
-  d: string;
-}
 
 export type TableReply = TableResult | TableError;
 
-export function isTableError(reply: TableReply): reply is TableError {
+export function isTableError(reply: TableReply | EncodedReply): reply is TableError {
   return (reply as TableError).t === 'e';
 }
 
@@ -80,84 +70,12 @@ export function loadTableEngine(): Promise<TableEngineModule> {
   return modulePromise;
 }
 
-const SUMMARY_FIELDS = [
-  'row_inserts',
-  'row_deletes',
-  'row_updates',
-  'row_reorders',
-  'col_inserts',
-  'col_deletes',
-  'col_updates',
-  'col_renames',
-  'col_reorders',
-  'row_count_initial',
-  'row_count_final',
-  'col_count_initial',
-  'col_count_final',
-] as const;
-
-/** Reads the engine's binary reply record and the HTML that goes with it. */
-function decodeReply(bytes: Uint8Array, htmlBytes: Uint8Array): TableReply {
-  const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
-  let p = 1;
-  const u32 = () => {
-    const v = view.getUint32(p, true);
-    p += 4;
-    return v;
-  };
-  const text = () => {
-    const n = u32();
-    const s = decoder.decode(bytes.subarray(p, p + n));
-    p += n;
-    return s;
-  };
-  if (bytes[0] === 0) return { t: 'e', d: text() };
-  const summary = {} as TableSummary;
-  for (const name of SUMMARY_FIELDS) {
-    summary[name] = view.getInt32(p, true);
-    p += 4;
-  }
-  const html = decoder.decode(htmlBytes);
-  const rows = u32();
-  const widths: number[] = new Array(rows);
-  let cells = 0;
-  for (let i = 0; i < rows; i++) cells += widths[i] = u32();
-  let lengthAt = p;
-  p += cells * 4;
-  // All cell texts are decoded at once and cut by their UTF-16 lengths.
-  const all = text();
-  let at = 0;
-  const output: string[][] = new Array(rows);
-  for (let i = 0; i < rows; i++) {
-    const row: string[] = new Array(widths[i]);
-    for (let k = 0; k < row.length; k++) {
-      const n = view.getUint32(lengthAt, true);
-      lengthAt += 4;
-      row[k] = all.slice(at, at + n);
-      at += n;
-    }
-    output[i] = row;
-  }
-  return { html, summary, output };
-}
-
 /**
  * Writes a request's JSON text into engine memory (natively, no copy in
  * between); returns its byte length, or an error reply when the request cannot
  * become JSON.
  */
-function writeRequest(engine: TableEngineInstance, request: unknown): number | TableError {
-  const parts = encodedParts(request);
-  if (parts) {
-    const total = parts.reduce((n, p) => n + p.length, 0);
-    const input = engine.inputBuffer(total);
-    let at = 0;
-    for (const part of parts) {
-      input.set(part, at);
-      at += part.length;
-    }
-    return total;
-  }
+function writeJson(engine: TableEngineInstance, request: unknown): number | TableError {
   let text: string | undefined;
   try {
     text = JSON.stringify(request);
@@ -173,33 +91,88 @@ function writeRequest(engine: TableEngineInstance, request: unknown): number | T
   return result.written;
 }
 
+const packedOf = (request: unknown): PackedDiff | null => {
+  const packed = (request as { packed?: unknown } | null)?.packed;
+  return packed && typeof packed === 'object' ? (packed as PackedDiff) : null;
+};
+
+/** The tables a "diff" request carries, when it carries them. */
+function tablesOf(request: unknown): ComparedTables | null {
+  const r = request as { type?: unknown; original?: unknown; modified?: unknown } | null;
+  if (r?.type !== 'diff' || !Array.isArray(r.original) || !Array.isArray(r.modified)) return null;
+  return { original: r.original as TableData, modified: r.modified as TableData };
+}
+
 /**
  * One worker's engine state: the alignment of the last "diff" request is kept
  * for "render" requests.
  */
 export class TableSession {
   private engine: TableEngineInstance | null = null;
+  /** Tables of the last "diff", for answer() to look render replies up in. */
+  private compared: ComparedTables | null = null;
 
   constructor(private readonly module: TableEngineModule) {}
 
-  answer(request: unknown): TableReply {
+  private get instance(): TableEngineInstance {
     this.engine ??= new this.module.TableEngine();
-    const length = writeRequest(this.engine, request);
-    if (typeof length !== 'number') return length;
-    this.engine.runBinaryReply(length);
-    const reply = decodeReply(this.engine.replyBuffer(), this.engine.htmlBuffer());
-    this.engine.releaseReply();
+    return this.engine;
+  }
+
+  private readReply(): EncodedReply {
+    const engine = this.instance;
+    const reply = decodeReply(engine.replyBuffer(), engine.htmlBuffer());
+    engine.releaseReply();
     return reply;
+  }
+
+  private runPacked(packed: PackedDiff): EncodedReply {
+    const engine = this.instance;
+    const length = writePacked(packed, engine.inputBuffer(packedByteLength(packed)));
+    engine.runPackedBinaryReply(length);
+    return this.readReply();
+  }
+
+  private runJson(request: unknown): EncodedReply {
+    const length = writeJson(this.instance, request);
+    if (typeof length !== 'number') return length;
+    this.instance.runBinaryReply(length);
+    return this.readReply();
+  }
+
+  /** The reply with its cells still naming the tables (what the worker sends). */
+  answerEncoded(request: unknown): EncodedReply {
+    const packed = packedOf(request);
+    if (packed) return this.runPacked(packed);
+    const tables = tablesOf(request);
+    if (tables) {
+      const original = packTable(tables.original);
+      const modified = packTable(tables.modified);
+      if (original && modified) {
+        const flags = (request as { flags?: DisplayFlags }).flags;
+        return this.runPacked({ original, modified, flagBits: packFlags(flags) });
+      }
+    }
+    return this.runJson(request);
+  }
+
+  /** The reply with its cells looked up in the request's tables (or the last diff's). */
+  answer(request: unknown): TableReply {
+    const tables = tablesOf(request) ?? (request as { tables?: ComparedTables })?.tables ?? null;
+    const reply = this.answerEncoded(request);
+    if ('t' in reply) return reply;
+    if (tables && (request as { type?: unknown }).type === 'diff') this.compared = tables;
+    const { original, modified } = this.compared ?? { original: [], modified: [] };
+    return resolveReply(reply, original, modified);
   }
 
   /** The same with the reply as JSON text. */
   answerJson(request: unknown): TableReply {
-    this.engine ??= new this.module.TableEngine();
-    const length = writeRequest(this.engine, request);
+    const length = writeJson(this.instance, request);
     if (typeof length !== 'number') return length;
-    this.engine.run(length);
-    const reply = decoder.decode(this.engine.replyBuffer());
-    this.engine.releaseReply();
+    this.instance.run(length);
+    const reply = decoder.decode(this.instance.replyBuffer());
+    this.instance.releaseReply();
     return JSON.parse(reply) as TableReply;
   }
 
@@ -230,8 +203,8 @@ export function requestsToRun(queue: NumberedRequest[]): NumberedRequest[] {
   });
 }
 
-/** Worker reply: the reply record plus the number of the request it answers. */
-export type WorkerReply = { id: number } & TableReply;
+/** Worker reply: the encoded reply record plus the number of the request it answers. */
+export type WorkerReply = { id: number } & EncodedReply;
 
 /** The parts of a worker the client uses. */
 export interface WorkerLike {
@@ -262,10 +235,15 @@ export const SUPERSEDED = Symbol('superseded');
  */
 export class TableDiffClient {
   private nextId = 1;
-  private pending: { id: number; resolve: (r: TableReply | typeof SUPERSEDED) => void } | null =
-    null;
+  private pending: {
+    id: number;
+    tables: ComparedTables | null;
+    resolve: (r: TableReply | typeof SUPERSEDED) => void;
+  } | null = null;
   private worker: WorkerLike;
   private failed = false;
+  /** Tables of the last "diff" sent: "render" replies name their cells. */
+  private compared: ComparedTables | null = null;
 
   constructor(
     worker: WorkerLike,
@@ -281,7 +259,8 @@ export class TableDiffClient {
       const reply = event.data as WorkerReply;
       if (!this.pending || reply?.id !== this.pending.id) return;
       const { id: _id, ...record } = reply;
-      this.settle(record as TableReply);
+      const tables = this.pending.tables ?? { original: [], modified: [] };
+      this.settle(resolveReply(record as EncodedReply, tables.original, tables.modified));
     });
     // A failed worker sends no reply for what it was given.
     worker.addEventListener('error', (event) => {
@@ -312,12 +291,20 @@ export class TableDiffClient {
       this.attach(this.worker);
     }
     const id = this.nextId++;
+    let message: Record<string, unknown> = { ...request, id };
+    let transfer: ArrayBuffer[] = [];
+    if ('packed' in request) {
+      this.compared = request.tables;
+      message = { type: 'diff', packed: request.packed, id };
+      transfer = packedTransfer(request.packed);
+    } else if (request.type === 'diff') {
+      this.compared = { original: request.original, modified: request.modified };
+    }
+    const tables = this.compared;
     return new Promise((resolve) => {
-      this.pending = { id, resolve };
+      this.pending = { id, tables, resolve };
       try {
-        const buffers = (encodedParts(request) ?? []).map((p) => p.buffer as ArrayBuffer);
-        const transfer = [...new Set(buffers)];
-        this.worker.postMessage({ ...request, id }, transfer);
+        this.worker.postMessage(message, transfer);
       } catch (e) {
         // Tables that cannot be cloned never reach the worker.
         this.settle({ t: 'e', d: e instanceof Error ? e.message : String(e) });

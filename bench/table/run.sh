@@ -19,6 +19,8 @@ done
 rm -rf "$out/app"
 npx tsc --ignoreConfig app/sheet/table-engine.ts --outDir "$out/app/sheet" --module es2022 \
   --target es2022 --moduleResolution bundler --skipLibCheck
+# Node needs the file extension on the wrapper's own relative imports.
+sed -i -E "s#(from '\./[a-z-]+)';#\1.js';#" "$out"/app/sheet/*.js
 mkdir -p "$out/app/wasm"
 cp app/wasm/table-engine.js "$out/app/wasm/"
 

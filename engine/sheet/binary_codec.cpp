@@ -107,13 +107,17 @@ std::string binaryReply(const TableReply& reply) {
     return out;
   }
   const DiffTable& t = reply.table;
-  std::size_t cells = 0, textBytes = 0;
+  std::size_t cells = 0, made = 0, textBytes = 0;
   for (const DiffRow& row : t.rows) {
     cells += row.cells.size();
-    for (const DiffCell& c : row.cells) textBytes += c.text.size();
+    for (const DiffCell& c : row.cells) {
+      if (c.source != kMadeText) continue;
+      ++made;
+      textBytes += c.text.size();
+    }
   }
   // Everything is sized up front and written in place.
-  out.resize(1 + 13 * 4 + 4 + 4 * (t.rows.size() + cells) + 4 + textBytes);
+  out.resize(1 + 13 * 4 + 4 + 4 * (t.rows.size() + cells) + 4 + 4 * made + 4 + textBytes);
   char* at = out.data();
   *at++ = '\1';
   const Summary& s = t.summary;
@@ -124,13 +128,21 @@ std::string binaryReply(const TableReply& reply) {
   }
   at = writeU32(at, static_cast<std::uint32_t>(t.rows.size()));
   for (const DiffRow& row : t.rows) at = writeU32(at, static_cast<std::uint32_t>(row.cells.size()));
+  for (const DiffRow& row : t.rows) {
+    for (const DiffCell& c : row.cells) at = writeU32(at, c.source);
+  }
+  at = writeU32(at, static_cast<std::uint32_t>(made));
   bool sawED = false;
   for (const DiffRow& row : t.rows) {
-    for (const DiffCell& c : row.cells) at = writeU32(at, utf16Length(c.text, sawED));
+    for (const DiffCell& c : row.cells) {
+      if (c.source == kMadeText) at = writeU32(at, utf16Length(c.text, sawED));
+    }
   }
   at = writeU32(at, static_cast<std::uint32_t>(textBytes));
   for (const DiffRow& row : t.rows) {
-    for (const DiffCell& c : row.cells) at = writeCellText(at, c.text, sawED);
+    for (const DiffCell& c : row.cells) {
+      if (c.source == kMadeText) at = writeCellText(at, c.text, sawED);
+    }
   }
   return out;
 }

@@ -9,13 +9,17 @@
 namespace jx::sheet {
 
 // The reply record in a compact binary form for the WebAssembly boundary
-// (integers little-endian): u8 0 and a u32-length-prefixed UTF-8 message for
-// an error; u8 1 for a result, then the 13 summary counts (i32, in the order
-// of Summary), the row count (u32), each row's cell count (u32), each cell's
-// length in UTF-16 code units (u32), and all cell texts as one
-// u32-length-prefixed UTF-8 text. The HTML is not part of it: the caller hands
-// over reply.html as it stands, so the largest text is never copied. Decoding
-// takes two text decodes and slicing instead of parsing JSON.
+// (integers little-endian). An error: u8 0 and a u32-length-prefixed UTF-8
+// message. A result: u8 1, the 13 summary counts (i32, in the order of
+// Summary), the row count (u32), each row's cell count (u32), then one u32
+// per cell naming its text: a cell of the original or modified table
+// (kFromOriginal / kFromModified ORed with the cell's row-major index in that
+// table, the first row's length being the width), or kMadeText for the next
+// text made here. Then the made texts: their count (u32), each one's length
+// in UTF-16 code units (u32), and all of them as one u32-length-prefixed UTF-8
+// text. Unchanged cells thus come back as the caller's own values, and only
+// labels and changed cells are decoded. The HTML is not part of it: the
+// caller hands over reply.html as it stands.
 std::string binaryReply(const TableReply& reply);
 
 }  // namespace jx::sheet

@@ -62,6 +62,8 @@ class Grid {
     std::size_t i = static_cast<std::size_t>(r) * width_ + c;
     return std::string_view(arena_.get() + off_[i], len_[i]);
   }
+  // Position of a cell in row-major order.
+  std::size_t index(int r, int c) const { return static_cast<std::size_t>(r) * width_ + c; }
   bool present(int r, int c) const {
     return present_[static_cast<std::size_t>(r) * width_ + c] != 0;
   }

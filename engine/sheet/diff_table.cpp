@@ -18,6 +18,265 @@ std::string columnLabel(const Unit& u) {
   return (u.l >= 0 ? columnLetters(u.l) : "-") + ":" + (u.r >= 0 ? columnLetters(u.r) : "-");
 }
 
+// A cell of one side as an output cell that names where its text comes from.
+DiffCell sourced(const Grid& g, int r, int c, std::uint32_t side) {
+  const std::size_t i = g.index(r, c);
+  return {g.text(r, c), -1, i < (std::size_t{1} << 30) ? side | static_cast<std::uint32_t>(i) : 0};
+}
+
+// What each aligned column is, with its schema label ("+++", "---", "(old)", ":").
+struct ColumnFacts {
+  std::vector<ColumnKind> kind;
+  std::vector<std::uint8_t> renamed;
+  std::vector<std::string> schema;
+  bool anySchema = false;
+  bool anyMoved = false;
+};
+
+// Each shown data row's action, and which columns hold a changed cell.
+struct RowFacts {
+  std::vector<std::size_t> dataRows;  // indexes into al.rows
+  std::vector<Action> action;         // one per data row
+  std::vector<std::uint8_t> columnChanged;
+  bool anyInserted = false;
+};
+
+struct Context {
+  const Alignment& al;
+  const DisplayFlags& flags;
+  CompareOptions opts;
+
+  std::string_view nameA(int c) const {
+    return al.headerA >= 0 ? al.a.text(al.headerA, c) : std::string_view();
+  }
+  std::string_view nameB(int c) const {
+    return al.headerB >= 0 ? al.b.text(al.headerB, c) : std::string_view();
+  }
+};
+
+ColumnFacts describeColumns(const Context& x, Summary& s) {
+  const Alignment& al = x.al;
+  const std::size_t nc = al.columns.size();
+  ColumnFacts f{std::vector<ColumnKind>(nc), std::vector<std::uint8_t>(nc, 0),
+                std::vector<std::string>(nc)};
+  for (std::size_t c = 0; c < nc; ++c) {
+    const Unit& u = al.columns[c];
+    if (u.l < 0) {
+      f.kind[c] = ColumnKind::Added;
+      f.schema[c] = "+++";
+      ++s.col_inserts;
+    } else if (u.r < 0) {
+      f.kind[c] = ColumnKind::Removed;
+      f.schema[c] = "---";
+      ++s.col_deletes;
+    } else {
+      f.kind[c] = ColumnKind::Both;
+      if (!cellsEqual(x.nameA(u.l), x.nameB(u.r), x.opts)) {
+        f.renamed[c] = 1;
+        f.schema[c] = "(" + std::string(x.nameA(u.l)) + ")";
+        ++s.col_renames;
+      }
+    }
+    if (al.columnMoved[c] != 0) {
+      f.schema[c] = ":" + f.schema[c];
+      ++s.col_reorders;
+      f.anyMoved = true;
+    }
+    f.anySchema = f.anySchema || !f.schema[c].empty();
+  }
+  return f;
+}
+
+RowFacts describeRows(const Context& x, const ColumnFacts& cols, Summary& s) {
+  const Alignment& al = x.al;
+  const std::size_t nc = al.columns.size();
+  RowFacts f;
+  f.dataRows.reserve(al.rows.size());
+  for (std::size_t i = 0; i < al.rows.size(); ++i) {
+    const Unit& u = al.rows[i];
+    if (x.flags.showHeaders && u.l == 0 && u.r == 0) continue;
+    f.dataRows.push_back(i);
+  }
+  f.columnChanged.assign(nc, 0);
+  f.action.assign(f.dataRows.size(), Action::None);
+  std::vector<std::size_t> both, added;
+  for (std::size_t c = 0; c < nc; ++c) {
+    if (cols.kind[c] == ColumnKind::Both) both.push_back(c);
+    if (cols.kind[c] == ColumnKind::Added) added.push_back(c);
+  }
+  for (std::size_t k = 0; k < f.dataRows.size(); ++k) {
+    const Unit& u = al.rows[f.dataRows[k]];
+    Action& act = f.action[k];
+    if (u.l < 0) {
+      act = Action::Inserted;
+      ++s.row_inserts;
+      f.anyInserted = true;
+      continue;
+    }
+    if (u.r < 0) {
+      act = Action::Deleted;
+      ++s.row_deletes;
+      continue;
+    }
+    if (al.rowMoved[f.dataRows[k]]) {
+      act = Action::Moved;
+      ++s.row_reorders;
+    }
+    bool changed = false;
+    for (std::size_t c : both) {
+      const Unit& cu = al.columns[c];
+      if (!cellsEqual(al.a.text(u.l, cu.l), al.b.text(u.r, cu.r), x.opts)) {
+        changed = true;
+        f.columnChanged[c] = 1;
+      }
+    }
+    if (changed) {
+      act = Action::Changed;
+      ++s.row_updates;
+    } else if (act == Action::None) {
+      for (std::size_t c : added) {
+        if (!al.b.text(u.r, al.columns[c].r).empty()) {
+          act = Action::Plus;
+          break;
+        }
+      }
+    }
+  }
+  return f;
+}
+
+void countTable(const Alignment& al, const RowFacts& rows, Summary& s) {
+  for (std::uint8_t x : rows.columnChanged) s.col_updates += x;
+  s.row_count_initial = al.a.rows() == 0 ? 0 : std::max(0, al.a.rows() - al.headerA - 1);
+  s.row_count_final = al.b.rows() == 0 ? 0 : std::max(0, al.b.rows() - al.headerB - 1);
+  s.col_count_initial = al.a.width();
+  s.col_count_final = al.b.width();
+}
+
+// Which data rows and columns are written; -1 stands for a gap.
+struct Kept {
+  std::vector<int> rows;
+  std::vector<int> columns;
+};
+
+Kept chooseKept(const Context& x, const ColumnFacts& cols, const RowFacts& rows) {
+  const Alignment& al = x.al;
+  std::vector<std::uint8_t> rowActive(rows.dataRows.size());
+  for (std::size_t k = 0; k < rowActive.size(); ++k) rowActive[k] = rows.action[k] != Action::None;
+  std::vector<std::uint8_t> colActive(al.columns.size());
+  for (std::size_t c = 0; c < colActive.size(); ++c) {
+    colActive[c] = al.columnKey[c] || cols.kind[c] != ColumnKind::Both || cols.renamed[c] ||
+                   rows.columnChanged[c] || (rows.anyInserted && al.columns[c].r >= 0);
+  }
+  // With nothing active there is nothing to show around: no gap row either.
+  const bool anyRowActive = std::find(rowActive.begin(), rowActive.end(), 1) != rowActive.end();
+  Kept kept;
+  if (x.flags.showUnchangedRows || anyRowActive) {
+    kept.rows = keptRows(rowActive, x.flags.showUnchangedRows);
+  }
+  kept.columns = keptColumns(colActive, x.flags.showUnchangedColumns || cols.anyMoved);
+  return kept;
+}
+
+std::string_view actionText(Action a, std::string_view separator) {
+  switch (a) {
+    case Action::Inserted:
+      return "+++";
+    case Action::Deleted:
+      return "---";
+    case Action::Moved:
+      return ":";
+    case Action::Changed:
+      return separator;
+    case Action::Plus:
+      return "+";
+    case Action::None:
+      break;
+  }
+  return {};
+}
+
+// Writes the rows: column numbers, schema, header, then data rows and gaps.
+void emitRows(const Context& x, const ColumnFacts& cols, const RowFacts& rows, const Kept& kept,
+              DiffTable& t) {
+  const Alignment& al = x.al;
+  const Grid& a = al.a;
+  const Grid& b = al.b;
+  auto addRow = [&](RowKind rk, std::string_view index, std::string_view act) -> DiffRow& {
+    DiffRow& row = t.rows.emplace_back();
+    row.kind = rk;
+    row.cells.reserve(kept.columns.size() + 2);
+    row.cells.push_back({index});
+    row.cells.push_back({act});
+    return row;
+  };
+  const std::string_view dots = "...";
+  const std::string_view separator = t.own(t.separator);
+
+  {
+    DiffRow& row = addRow(RowKind::ColumnNumbers, "@:@", "");
+    for (int c : kept.columns) {
+      row.cells.push_back({c < 0 ? dots : t.own(columnLabel(al.columns[c]))});
+    }
+  }
+  if (cols.anySchema) {
+    DiffRow& row = addRow(RowKind::Schema, "", "!");
+    for (int c : kept.columns) row.cells.push_back({c < 0 ? dots : t.own(cols.schema[c])});
+  }
+  if (x.flags.showHeaders) {
+    DiffRow& row = addRow(RowKind::Header, "", "@@");
+    for (int c : kept.columns) {
+      if (c < 0) {
+        row.cells.push_back({dots});
+        continue;
+      }
+      const Unit& cu = al.columns[c];
+      row.cells.push_back(
+          cu.r >= 0 ? (al.headerB >= 0 ? sourced(b, al.headerB, cu.r, kFromModified) : DiffCell{})
+                    : (al.headerA >= 0 ? sourced(a, al.headerA, cu.l, kFromOriginal) : DiffCell{}));
+    }
+  }
+
+  for (int k : kept.rows) {
+    if (k < 0) {
+      DiffRow& row = addRow(RowKind::Gap, "", "...");
+      for (std::size_t i = 0; i < kept.columns.size(); ++i) row.cells.push_back({dots});
+      continue;
+    }
+    const Unit& u = al.rows[rows.dataRows[k]];
+    DiffRow& row =
+        addRow(RowKind::Data, t.own(unitLabel(u)), actionText(rows.action[k], separator));
+    for (int c : kept.columns) {
+      if (c < 0) {
+        row.cells.push_back({dots});
+        continue;
+      }
+      const Unit& cu = al.columns[c];
+      const bool hasA = u.l >= 0 && cu.l >= 0;
+      const bool hasB = u.r >= 0 && cu.r >= 0;
+      if (hasA && hasB) {
+        const std::string_view x0 = a.text(u.l, cu.l);
+        const std::string_view y0 = b.text(u.r, cu.r);
+        if (cellsEqual(x0, y0, x.opts)) {
+          row.cells.push_back(sourced(a, u.l, cu.l, kFromOriginal));
+        } else {
+          CellChange ch{changedValue(a.present(u.l, cu.l), x0),
+                        changedValue(b.present(u.r, cu.r), y0)};
+          const std::string_view text = t.own(ch.before + t.separator + ch.after);
+          t.changes.push_back(std::move(ch));
+          row.cells.push_back({text, static_cast<int>(t.changes.size() - 1)});
+        }
+      } else if (hasA) {
+        row.cells.push_back(sourced(a, u.l, cu.l, kFromOriginal));
+      } else if (hasB) {
+        row.cells.push_back(sourced(b, u.r, cu.r, kFromModified));
+      } else {
+        row.cells.push_back({});
+      }
+    }
+  }
+}
+
 }  // namespace
 
 std::string columnLetters(int index) {
@@ -29,215 +288,15 @@ std::string columnLetters(int index) {
 }
 
 DiffTable buildDiffTable(const Alignment& al, const DisplayFlags& flags) {
-  const Grid& a = al.a;
-  const Grid& b = al.b;
-  const CompareOptions opts{flags.ignoreCase, flags.ignoreWhitespace};
+  const Context x{al, flags, CompareOptions{flags.ignoreCase, flags.ignoreWhitespace}};
   DiffTable t;
   t.separator = al.separator;
-
-  // Columns: kind, rename, move.
-  const std::size_t nc = al.columns.size();
-  std::vector<ColumnKind> kind(nc);
-  std::vector<std::uint8_t> renamed(nc, 0);
-  std::vector<std::string> schema(nc);
-  bool anySchema = false;
-  bool anyColumnMoved = false;
-  Summary& s = t.summary;
-  auto nameA = [&](int c) { return al.headerA >= 0 ? a.text(al.headerA, c) : std::string_view(); };
-  auto nameB = [&](int c) { return al.headerB >= 0 ? b.text(al.headerB, c) : std::string_view(); };
-  for (std::size_t c = 0; c < nc; ++c) {
-    const Unit& u = al.columns[c];
-    const bool moved = al.columnMoved[c] != 0;
-    if (u.l < 0) {
-      kind[c] = ColumnKind::Added;
-      schema[c] = "+++";
-      ++s.col_inserts;
-    } else if (u.r < 0) {
-      kind[c] = ColumnKind::Removed;
-      schema[c] = "---";
-      ++s.col_deletes;
-    } else {
-      kind[c] = ColumnKind::Both;
-      if (!cellsEqual(nameA(u.l), nameB(u.r), opts)) {
-        renamed[c] = 1;
-        schema[c] = "(" + std::string(nameA(u.l)) + ")";
-        ++s.col_renames;
-      }
-    }
-    if (moved) {
-      schema[c] = ":" + schema[c];
-      ++s.col_reorders;
-      anyColumnMoved = true;
-    }
-    anySchema = anySchema || !schema[c].empty();
-  }
-
-  // Data rows: actions and changed cells.
-  std::vector<std::size_t> dataRows;
-  dataRows.reserve(al.rows.size());
-  for (std::size_t i = 0; i < al.rows.size(); ++i) {
-    const Unit& u = al.rows[i];
-    if (flags.showHeaders && u.l == 0 && u.r == 0) continue;
-    dataRows.push_back(i);
-  }
-  std::vector<std::uint8_t> columnChanged(nc, 0);
-  std::vector<Action> action(dataRows.size(), Action::None);
-  std::vector<std::size_t> both, added;
-  for (std::size_t c = 0; c < nc; ++c) {
-    if (kind[c] == ColumnKind::Both) both.push_back(c);
-    if (kind[c] == ColumnKind::Added) added.push_back(c);
-  }
-  bool anyInserted = false;
-  for (std::size_t k = 0; k < dataRows.size(); ++k) {
-    const Unit& u = al.rows[dataRows[k]];
-    if (u.l < 0) {
-      action[k] = Action::Inserted;
-      ++s.row_inserts;
-      anyInserted = true;
-      continue;
-    }
-    if (u.r < 0) {
-      action[k] = Action::Deleted;
-      ++s.row_deletes;
-      continue;
-    }
-    if (al.rowMoved[dataRows[k]]) {
-      action[k] = Action::Moved;
-      ++s.row_reorders;
-    }
-    bool changed = false;
-    for (std::size_t c : both) {
-      const Unit& cu = al.columns[c];
-      if (!cellsEqual(a.text(u.l, cu.l), b.text(u.r, cu.r), opts)) {
-        changed = true;
-        columnChanged[c] = 1;
-      }
-    }
-    if (changed) {
-      action[k] = Action::Changed;
-      ++s.row_updates;
-    } else if (action[k] == Action::None) {
-      for (std::size_t c : added) {
-        if (!b.text(u.r, al.columns[c].r).empty()) {
-          action[k] = Action::Plus;
-          break;
-        }
-      }
-    }
-  }
-  for (std::uint8_t x : columnChanged) s.col_updates += x;
-  s.row_count_initial = std::max(0, a.rows() - al.headerA - 1);
-  s.row_count_final = std::max(0, b.rows() - al.headerB - 1);
-  if (a.rows() == 0) s.row_count_initial = 0;
-  if (b.rows() == 0) s.row_count_final = 0;
-  s.col_count_initial = a.width();
-  s.col_count_final = b.width();
-
-  // What is kept.
-  std::vector<std::uint8_t> rowActive(dataRows.size());
-  for (std::size_t k = 0; k < dataRows.size(); ++k) rowActive[k] = action[k] != Action::None;
-  std::vector<std::uint8_t> colActive(nc);
-  for (std::size_t c = 0; c < nc; ++c) {
-    colActive[c] = al.columnKey[c] || kind[c] != ColumnKind::Both || renamed[c] ||
-                   columnChanged[c] || (anyInserted && al.columns[c].r >= 0);
-  }
-  // With nothing active there is nothing to show around: no gap row either.
-  const bool anyRowActive = std::find(rowActive.begin(), rowActive.end(), 1) != rowActive.end();
-  const std::vector<int> keptR = flags.showUnchangedRows || anyRowActive
-                                     ? keptRows(rowActive, flags.showUnchangedRows)
-                                     : std::vector<int>();
-  const std::vector<int> keptC =
-      keptColumns(colActive, flags.showUnchangedColumns || anyColumnMoved);
-  for (int c : keptC) t.columns.push_back(c < 0 ? ColumnKind::Gap : kind[c]);
-
-  auto addRow = [&](RowKind rk, std::string_view index, std::string_view act) -> DiffRow& {
-    DiffRow& row = t.rows.emplace_back();
-    row.kind = rk;
-    row.cells.reserve(keptC.size() + 2);
-    row.cells.push_back({index});
-    row.cells.push_back({act});
-    return row;
-  };
-  const std::string_view dots = "...";
-  const std::string_view separator = t.own(t.separator);
-
-  {
-    DiffRow& row = addRow(RowKind::ColumnNumbers, "@:@", "");
-    for (int c : keptC) row.cells.push_back({c < 0 ? dots : t.own(columnLabel(al.columns[c]))});
-  }
-  if (anySchema) {
-    DiffRow& row = addRow(RowKind::Schema, "", "!");
-    for (int c : keptC) row.cells.push_back({c < 0 ? dots : t.own(schema[c])});
-  }
-  if (flags.showHeaders) {
-    DiffRow& row = addRow(RowKind::Header, "", "@@");
-    for (int c : keptC) {
-      if (c < 0) {
-        row.cells.push_back({dots});
-        continue;
-      }
-      const Unit& cu = al.columns[c];
-      row.cells.push_back({cu.r >= 0 ? nameB(cu.r) : nameA(cu.l)});
-    }
-  }
-
-  for (int k : keptR) {
-    if (k < 0) {
-      DiffRow& row = addRow(RowKind::Gap, "", "...");
-      for (std::size_t i = 0; i < keptC.size(); ++i) row.cells.push_back({dots});
-      continue;
-    }
-    const Unit& u = al.rows[dataRows[k]];
-    std::string_view act;
-    switch (action[k]) {
-      case Action::Inserted:
-        act = "+++";
-        break;
-      case Action::Deleted:
-        act = "---";
-        break;
-      case Action::Moved:
-        act = ":";
-        break;
-      case Action::Changed:
-        act = separator;
-        break;
-      case Action::Plus:
-        act = "+";
-        break;
-      case Action::None:
-        break;
-    }
-    DiffRow& row = addRow(RowKind::Data, t.own(unitLabel(u)), act);
-    for (int c : keptC) {
-      if (c < 0) {
-        row.cells.push_back({dots});
-        continue;
-      }
-      const Unit& cu = al.columns[c];
-      const bool hasA = u.l >= 0 && cu.l >= 0;
-      const bool hasB = u.r >= 0 && cu.r >= 0;
-      if (hasA && hasB) {
-        std::string_view x = a.text(u.l, cu.l);
-        std::string_view y = b.text(u.r, cu.r);
-        if (cellsEqual(x, y, opts)) {
-          row.cells.push_back({x});
-        } else {
-          CellChange ch{changedValue(a.present(u.l, cu.l), x),
-                        changedValue(b.present(u.r, cu.r), y)};
-          std::string_view text = t.own(ch.before + t.separator + ch.after);
-          t.changes.push_back(std::move(ch));
-          row.cells.push_back({text, static_cast<int>(t.changes.size() - 1)});
-        }
-      } else if (hasA) {
-        row.cells.push_back({a.text(u.l, cu.l)});
-      } else if (hasB) {
-        row.cells.push_back({b.text(u.r, cu.r)});
-      } else {
-        row.cells.push_back({});
-      }
-    }
-  }
+  const ColumnFacts cols = describeColumns(x, t.summary);
+  const RowFacts rows = describeRows(x, cols, t.summary);
+  countTable(al, rows, t.summary);
+  const Kept kept = chooseKept(x, cols, rows);
+  for (int c : kept.columns) t.columns.push_back(c < 0 ? ColumnKind::Gap : cols.kind[c]);
+  emitRows(x, cols, rows, kept, t);
   return t;
 }
 

@@ -22,9 +22,17 @@ struct DisplayFlags {
 enum class RowKind : std::uint8_t { ColumnNumbers, Schema, Header, Data, Gap };
 enum class ColumnKind : std::uint8_t { Both, Added, Removed, Gap };
 
+// Where a cell's text comes from: made by the diff table (0), or a cell of the
+// original or modified table (the tag ORed with the grid's cell index).
+inline constexpr std::uint32_t kMadeText = 0;
+inline constexpr std::uint32_t kFromOriginal = 1u << 30;
+inline constexpr std::uint32_t kFromModified = 2u << 30;
+inline constexpr std::uint32_t kSourceTag = 3u << 30;
+
 struct DiffCell {
   std::string_view text;  // into the alignment's tables or DiffTable::owned
   int change = -1;        // index into DiffTable::changes for a changed cell
+  std::uint32_t source = kMadeText;
 };
 
 struct DiffRow {

@@ -3,6 +3,7 @@
 #include "binary_codec.h"
 #include "html_render.h"
 #include "json_text.h"
+#include "packed_request.h"
 
 namespace jx::sheet {
 namespace {
@@ -187,14 +188,30 @@ TableReply TableWorker::render(const DisplayFlags& flags) {
   return build(*last_, flags);
 }
 
+TableReply TableWorker::answerParsed(bool ok, ParsedRequest& req, const std::string& error) {
+  if (!ok) return errorReply(error);
+  return req.type == "diff" ? diff(std::move(req.original), std::move(req.modified), req.flags)
+                            : render(req.flags);
+}
+
 TableReply TableWorker::answer(std::string_view request, std::unique_ptr<char[]>* bytes) {
   ParsedRequest req;
   std::string error;
   const bool ok = parseRequest(request, req, error);
   if (bytes) bytes->reset();
-  if (!ok) return errorReply(error);
-  return req.type == "diff" ? diff(std::move(req.original), std::move(req.modified), req.flags)
-                            : render(req.flags);
+  return answerParsed(ok, req, error);
+}
+
+std::string TableWorker::consumePackedBinaryReply(std::unique_ptr<char[]> request, std::size_t size,
+                                                  std::string& html) {
+  ParsedRequest req;
+  std::string error;
+  const bool ok = readPackedRequest(std::string_view(request.get(), size), req, error);
+  request.reset();
+  TableReply r = answerParsed(ok, req, error);
+  std::string record = binaryReply(r);
+  html = std::move(r.html);
+  return record;
 }
 
 std::string TableWorker::handleJson(std::string_view request) {

@@ -13,6 +13,8 @@ namespace jx::sheet {
 
 inline constexpr std::string_view kNotArrays = "original and modified must be arrays";
 
+struct ParsedRequest;
+
 // A worker reply: the diff table with its HTML, or an error message.
 struct TableReply {
   bool ok = false;
@@ -39,17 +41,24 @@ class TableWorker {
   std::string consumeJsonBinaryReply(std::unique_ptr<char[]> request, std::size_t size,
                                      std::string& html);
 
+  // The same for a "diff" request in packed form (packed_request.h).
+  std::string consumePackedBinaryReply(std::unique_ptr<char[]> request, std::size_t size,
+                                       std::string& html);
+
   bool hasAlignment() const { return last_.has_value(); }
+  // The alignment the last "diff" made, whose tables the replies' cells name.
+  const Alignment* alignment() const { return last_ ? &*last_ : nullptr; }
 
  private:
   // Reads a request and answers it; `bytes`, when given, holds the request's
   // text and is released as soon as it has been read.
   TableReply answer(std::string_view request, std::unique_ptr<char[]>* bytes);
+  TableReply answerParsed(bool ok, ParsedRequest& req, const std::string& error);
 
   std::optional<Alignment> last_;
 };
 
-// Display flags from the worker's flag record fields.
+// A request as read: its type, both tables and the display flags.
 struct ParsedRequest {
   std::string type;
   bool originalIsArray = false;

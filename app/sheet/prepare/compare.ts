@@ -8,7 +8,7 @@ import {
   type TableRequest,
 } from '../table-engine';
 import { prepareSides, type PrepareOptions } from './prepare';
-import { encodeDiffRequest } from './request-bytes';
+import { packDiffRequest } from './request-bytes';
 import { relabelResult, type RowMaps } from './row-labels';
 
 /** The display options of the options menu. */
@@ -90,9 +90,11 @@ export class SheetComparer {
     this.rowMaps = built.rowMaps;
     const maps = built.rowMaps;
     const request = built.request as Extract<TableRequest, { original: TableData }>;
-    // Large tables go as encoded parts: no single long copy on the page's thread.
-    const encoded = await encodeDiffRequest(request.original, request.modified, flags);
-    return relabel(await this.client.request({ type: 'diff', encoded }), maps);
+    // Large tables go packed: no single long copy on the page's thread.
+    const packed = await packDiffRequest(request.original, request.modified, flags);
+    const tables = { original: request.original, modified: request.modified };
+    const reply = await this.client.request(packed ? { type: 'diff', packed, tables } : request);
+    return relabel(reply, maps);
   }
 
   async render(flags: DisplayFlags): Promise<TableReply | typeof SUPERSEDED> {

@@ -1,13 +1,16 @@
-// Fuzzes the table worker: bytes as a JSON request record, or bytes turned
-// into two ragged tables of mixed cells, then diff and render with flags taken
-// from the input.
+// Fuzzes the table worker: bytes as a JSON request record, as a packed
+// request (after 'P'), or turned into two ragged tables of mixed cells, then
+// diff and render with flags taken from the input.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "binary_codec.h"
 #include "html_render.h"
+#include "packed_request.h"
 #include "table_worker.h"
 
 namespace {
@@ -77,6 +80,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     worker.handleJson(text);
     worker.handleJson(R"({"type":"render","flags":{"ignore_case":true,"show_unchanged":true}})");
+    return 0;
+  }
+  if (data[0] == 'P') {
+    // A packed request: the magic, then the input as the rest.
+    std::string bytes(4, '\0');
+    std::memcpy(bytes.data(), &kPackedMagic, 4);
+    bytes.append(reinterpret_cast<const char*>(data + 1), size - 1);
+    auto buffer = std::make_unique<char[]>(bytes.size());
+    std::memcpy(buffer.get(), bytes.data(), bytes.size());
+    std::string html;
+    worker.consumePackedBinaryReply(std::move(buffer), bytes.size(), html);
     return 0;
   }
   Bytes in{data + 1, size - 1};

@@ -42,7 +42,9 @@ struct Decoded {
   std::vector<std::vector<std::u16string>> rows;
 };
 
-Decoded decode(const std::string& bytes) {
+// Reads a reply as the view does; cells that name a table cell are looked up
+// in `al` (the worker's alignment), as the view looks them up in its tables.
+Decoded decode(const std::string& bytes, const Alignment* al = nullptr) {
   std::size_t p = 1;
   auto u32 = [&] {
     EXPECT_LE(p + 4, bytes.size());
@@ -63,19 +65,36 @@ Decoded decode(const std::string& bytes) {
   std::vector<std::uint32_t> widths(u32());
   std::size_t cells = 0;
   for (auto& w : widths) cells += w = u32();
-  std::vector<std::uint32_t> lengths(cells);
+  std::vector<std::uint32_t> sources(cells);
+  for (auto& s : sources) s = u32();
+  std::vector<std::uint32_t> lengths(u32());
   for (auto& n : lengths) n = u32();
   const std::uint32_t textBytes = u32();
   EXPECT_EQ(p + textBytes, bytes.size());
   const std::u16string all = utf16(std::string_view(bytes).substr(p, textBytes));
-  std::size_t at = 0, cell = 0;
+  std::size_t at = 0, cell = 0, made = 0;
+  auto lookup = [&](const Grid& g, std::uint32_t i) {
+    EXPECT_GT(g.width(), 0);
+    return utf16(g.text(static_cast<int>(i / g.width()), static_cast<int>(i % g.width())));
+  };
   for (std::uint32_t w : widths) {
     auto& row = d.rows.emplace_back();
     for (std::uint32_t k = 0; k < w; ++k) {
-      row.push_back(all.substr(at, lengths[cell]));
-      at += lengths[cell++];
+      const std::uint32_t source = sources[cell++];
+      const std::uint32_t index = source & ~kSourceTag;
+      if ((source & kSourceTag) == kFromOriginal && al) {
+        row.push_back(lookup(al->a, index));
+      } else if ((source & kSourceTag) == kFromModified && al) {
+        row.push_back(lookup(al->b, index));
+      } else {
+        EXPECT_EQ(source, kMadeText);
+        EXPECT_LT(made, lengths.size());
+        row.push_back(all.substr(at, lengths[made]));
+        at += lengths[made++];
+      }
     }
   }
+  EXPECT_EQ(made, lengths.size());
   EXPECT_EQ(at, all.size());
   return d;
 }
@@ -102,8 +121,9 @@ TEST(BinaryReply, SaysWhatTheJsonReplySaysForEverySharedCase) {
       auto bytes = std::make_unique<char[]>(request.size());
       std::memcpy(bytes.get(), request.data(), request.size());
       std::string html;
-      const Decoded got =
-          decode(binaryWorker.consumeJsonBinaryReply(std::move(bytes), request.size(), html));
+      const std::string reply =
+          binaryWorker.consumeJsonBinaryReply(std::move(bytes), request.size(), html);
+      const Decoded got = decode(reply, binaryWorker.alignment());
       if (expected.contains("t")) {
         EXPECT_FALSE(got.ok);
         EXPECT_EQ(got.error, expected["d"].get<std::string>());
@@ -125,10 +145,10 @@ TEST(BinaryReply, SaysWhatTheJsonReplySaysForEverySharedCase) {
   }
 }
 
-TEST(BinaryReply, CellLengthsCountUtf16UnitsAndLoneSurrogatesBecomeOneReplacement) {
+TEST(BinaryReply, MadeTextsCountUtf16UnitsAndLoneSurrogatesBecomeOneReplacement) {
   struct Case {
     const char* cell;      // as written in the request's JSON
-    std::u16string shown;  // as the view gets it
+    std::u16string shown;  // as the view gets it in a changed cell
   };
   const std::vector<Case> cases = {
       {"plain", u"plain"},
@@ -141,21 +161,20 @@ TEST(BinaryReply, CellLengthsCountUtf16UnitsAndLoneSurrogatesBecomeOneReplacemen
   };
   for (const Case& c : cases) {
     const std::string cell = std::string("\"") + c.cell + "\"";
-    const std::string request = "{\"type\":\"diff\",\"original\":[[\"k\"],[" + cell +
-                                "]],\"modified\":[[\"k\"],[" + cell +
-                                "],[\"z\"]],\"flags\":{\"show_unchanged\":true}}";
+    const std::string request = "{\"type\":\"diff\",\"original\":[[\"k\",\"v\"],[\"1\"," + cell +
+                                "]],\"modified\":[[\"k\",\"v\"],[\"1\",\"=\"]],\"flags\":{}}";
     auto bytes = std::make_unique<char[]>(request.size());
     std::memcpy(bytes.get(), request.data(), request.size());
     TableWorker worker;
     std::string html;
-    const Decoded got =
-        decode(worker.consumeJsonBinaryReply(std::move(bytes), request.size(), html));
+    const std::string reply = worker.consumeJsonBinaryReply(std::move(bytes), request.size(), html);
+    const Decoded got = decode(reply, worker.alignment());
     ASSERT_TRUE(got.ok) << c.cell;
-    ASSERT_GE(got.rows.size(), 2u);
-    // The unchanged row with the cell, then the inserted row after it.
-    EXPECT_TRUE(got.rows[got.rows.size() - 2].back() == c.shown) << c.cell;
-    const std::vector<std::u16string> inserted = {u"-:2", u"+++", u"z"};
-    EXPECT_TRUE(got.rows.back() == inserted) << c.cell;
+    ASSERT_FALSE(got.rows.empty());
+    // The changed cell is "old", the separator, then "=".
+    const std::u16string& changed = got.rows.back().back();
+    EXPECT_TRUE(changed.substr(0, c.shown.size()) == c.shown) << c.cell;
+    EXPECT_EQ(changed.back(), u'=') << c.cell;
   }
 }
 

@@ -3,12 +3,14 @@
 export interface TableEngineInstance {
   /** A request record as JSON text in; the reply record as JSON text out. */
   request(json: string): string;
-  /** A view of n engine bytes to write the request's UTF-8 JSON text into. */
+  /** A view of n engine bytes to write the request into (UTF-8 JSON text or packed form). */
   inputBuffer(n: number): Uint8Array;
   /** Answers the request in the first n bytes of the input buffer; returns the reply's byte length. */
   run(n: number): number;
   /** The same with the reply in the engine's binary form. */
   runBinaryReply(n: number): number;
+  /** The same for a "diff" request in packed form written into the input buffer. */
+  runPackedBinaryReply(n: number): number;
   /** A view of the reply's UTF-8 JSON text in engine memory (valid until the next call). */
   replyBuffer(): Uint8Array;
   /** A view of the last binary reply's HTML as UTF-8 (valid until the next call). */

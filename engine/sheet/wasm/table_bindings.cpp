@@ -1,6 +1,7 @@
-// JavaScript binding of the table worker. Requests cross the boundary as JSON
-// text encoded straight into engine memory; replies are read from a view of
-// engine memory, as JSON text or in the binary form of binary_codec.h.
+// JavaScript binding of the table worker. Requests cross the boundary in
+// packed form (packed_request.h) or as JSON text, written straight into engine
+// memory; replies are read from a view of engine memory, as JSON text or in
+// the binary form of binary_codec.h.
 #include <emscripten/bind.h>
 
 #include <algorithm>
@@ -50,6 +51,15 @@ class TableEngine {
     inputSize_ = 0;
     return reply_.size();
   }
+  // The same for a packed "diff" request (packed_request.h).
+  std::size_t runPackedBinaryReply(std::size_t n) {
+    std::string().swap(reply_);
+    std::string().swap(html_);
+    const std::size_t size = input_ ? std::min(n, inputSize_) : 0;
+    reply_ = worker_.consumePackedBinaryReply(std::move(input_), size, html_);
+    inputSize_ = 0;
+    return reply_.size();
+  }
   // The reply's UTF-8 text (valid until the next call).
   emscripten::val replyBuffer() {
     return emscripten::val(emscripten::typed_memory_view(
@@ -82,6 +92,7 @@ EMSCRIPTEN_BINDINGS(table_engine) {
       .function("inputBuffer", &TableEngine::inputBuffer)
       .function("run", &TableEngine::run)
       .function("runBinaryReply", &TableEngine::runBinaryReply)
+      .function("runPackedBinaryReply", &TableEngine::runPackedBinaryReply)
       .function("replyBuffer", &TableEngine::replyBuffer)
       .function("htmlBuffer", &TableEngine::htmlBuffer)
       .function("releaseReply", &TableEngine::releaseReply);

@@ -1,0 +1,160 @@
+// The engine's binary reply: summary, the HTML, and for each output cell
+// either a cell of one of the compared tables or a text made by the engine
+// (labels, changed cells). Unchanged cells are looked up in the caller's own
+// tables, so only the made texts are decoded.
+
+import type { TableCell, TableData } from './table-engine';
+
+export interface TableSummary {
+  row_inserts: number;
+  row_deletes: number;
+  row_updates: number;
+  row_reorders: number;
+  col_inserts: number;
+  col_deletes: number;
+  col_updates: number;
+  col_renames: number;
+  col_reorders: number;
+  row_count_initial: number;
+  row_count_final: number;
+  col_count_initial: number;
+  col_count_final: number;
+}
+
+export interface TableResult {
+  html: string;
+  summary: TableSummary;
+  output: string[][];
+}
+
+export interface TableError {
+  t: 'e';
+  d: string;
+}
+
+/** A result whose cells still name the tables they come from. */
+export interface EncodedResult {
+  html: string;
+  summary: TableSummary;
+  /** Cells per output row. */
+  widths: Uint32Array;
+  /** Per cell: 0 for the next made text, else 1 << 30 (original) or 2 << 30 (modified) | cell index. */
+  sources: Uint32Array;
+  made: string[];
+}
+
+export type EncodedReply = EncodedResult | TableError;
+
+const SUMMARY_FIELDS = [
+  'row_inserts',
+  'row_deletes',
+  'row_updates',
+  'row_reorders',
+  'col_inserts',
+  'col_deletes',
+  'col_updates',
+  'col_renames',
+  'col_reorders',
+  'row_count_initial',
+  'row_count_final',
+  'col_count_initial',
+  'col_count_final',
+] as const;
+
+const decoder = new TextDecoder();
+
+/** Reads a binary reply record and the HTML that goes with it. */
+export function decodeReply(bytes: Uint8Array, htmlBytes: Uint8Array): EncodedReply {
+  const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+  let p = 1;
+  const u32 = () => {
+    const v = view.getUint32(p, true);
+    p += 4;
+    return v;
+  };
+  const words = (n: number) => {
+    const out = new Uint32Array(n);
+    new Uint8Array(out.buffer).set(bytes.subarray(p, p + 4 * n));
+    p += 4 * n;
+    return out;
+  };
+  const text = () => {
+    const n = u32();
+    const s = decoder.decode(bytes.subarray(p, p + n));
+    p += n;
+    return s;
+  };
+  if (bytes[0] === 0) return { t: 'e', d: text() };
+  const summary = {} as TableSummary;
+  for (const name of SUMMARY_FIELDS) {
+    summary[name] = view.getInt32(p, true);
+    p += 4;
+  }
+  const widths = words(u32());
+  let cells = 0;
+  for (let i = 0; i < widths.length; i++) cells += widths[i];
+  const sources = words(cells);
+  const lengths = words(u32());
+  const all = text();
+  const made: string[] = new Array(lengths.length);
+  for (let i = 0, at = 0; i < lengths.length; i++) {
+    made[i] = all.slice(at, at + lengths[i]);
+    at += lengths[i];
+  }
+  return { html: decoder.decode(htmlBytes), summary, widths, sources, made };
+}
+
+/** A cell's text as the engine compared it. */
+function cellText(v: TableCell | undefined): string {
+  if (typeof v === 'string') return v;
+  if (typeof v === 'number') return Number.isFinite(v) ? String(v) : '';
+  if (typeof v === 'boolean') return v ? 'true' : 'false';
+  return '';
+}
+
+const TAG = 30;
+const INDEX_MASK = (1 << TAG) - 1;
+
+/** The output rows of an encoded result, with table cells taken from the compared tables. */
+export function resolveOutput(
+  result: EncodedResult,
+  original: TableData,
+  modified: TableData,
+): string[][] {
+  const tables = [original, modified];
+  const widthOf = [original[0]?.length ?? 0, modified[0]?.length ?? 0];
+  const { widths, sources, made } = result;
+  const output: string[][] = new Array(widths.length);
+  let cell = 0;
+  let next = 0;
+  for (let r = 0; r < widths.length; r++) {
+    const row: string[] = new Array(widths[r]);
+    for (let k = 0; k < row.length; k++) {
+      const source = sources[cell++];
+      const tag = source >>> TAG;
+      if (tag === 0) {
+        row[k] = made[next++];
+        continue;
+      }
+      const index = source & INDEX_MASK;
+      const width = widthOf[tag - 1];
+      const at = (index / width) | 0;
+      row[k] = cellText(tables[tag - 1][at]?.[index - at * width]);
+    }
+    output[r] = row;
+  }
+  return output;
+}
+
+export function resolveReply(
+  reply: EncodedReply,
+  original: TableData,
+  modified: TableData,
+): TableResult | TableError {
+  if ('t' in reply) return reply;
+  return {
+    html: reply.html,
+    summary: reply.summary,
+    output: resolveOutput(reply, original, modified),
+  };
+}
