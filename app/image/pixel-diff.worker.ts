@@ -5,7 +5,10 @@
 // difference image back as the compare request's `target` (transferred), so
 // that no run needs fresh picture-sized memory.
 
-import { answerPixelRequest, transferablesOf } from './pixel-engine';
+import { answerPixelRequest, loadPixelEngine, transferablesOf } from './pixel-engine';
+
+// Load and warm up the engine before the first request (a failure is retried then).
+void loadPixelEngine().catch(() => undefined);
 
 self.onmessage = async (event: MessageEvent<unknown>) => {
   const reply = await answerPixelRequest(event.data);

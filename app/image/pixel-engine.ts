@@ -9,6 +9,7 @@ import createPixelEngine, {
   type PixelBuffer,
   type PixelEngineModule,
 } from '../wasm/pixel-engine.js';
+import { warmUp } from './pixel-warm-up.js';
 
 /** RGBA pixels, rows top to bottom (an ImageData fits). */
 export interface RgbaPicture {
@@ -127,12 +128,22 @@ export type PixelReply =
 
 let loading: Promise<PixelEngine> | undefined;
 
-/** Loads the engine on first use and keeps it. */
+/** Loads the engine on first use and keeps it (a worker may call this as it starts). */
 export function loadPixelEngine(): Promise<PixelEngine> {
-  loading ??= createPixelEngine().then(wrap, (error: unknown) => {
-    loading = undefined; // let a later call try again
-    throw error;
-  });
+  loading ??= createPixelEngine().then(
+    (module) => {
+      try {
+        warmUp(module);
+      } catch {
+        // only a speed-up: the comparisons themselves report their own failures
+      }
+      return wrap(module);
+    },
+    (error: unknown) => {
+      loading = undefined; // let a later call try again
+      throw error;
+    },
+  );
   return loading;
 }
 

@@ -11,6 +11,10 @@ let diffBuffer: Uint8Array | undefined;
 let lastDiff: ImageData | null = null;
 let screen: OffscreenCanvas | null = null;
 
+// Load and warm up the engine while the first pictures are sent and read (a
+// failure here is retried by the first comparison).
+void loadPixelEngine().catch(() => undefined);
+
 function post(reply: WorkerReply, transfer: Transferable[] = []): void {
   self.postMessage(reply, { transfer });
 }
