@@ -5,7 +5,8 @@
 //   bench_table_native --engine REQUEST.json [RUNS]
 //     From parsed grids to the diff table: align, then buildDiffTable with the
 //     request's flags. Parsing happens before each run and is not timed. Also
-//     prints each step's median and a digest of the diff table's cells.
+//     prints each step's median (wall and CPU) and a digest of the diff
+//     table's cells.
 //
 // Huge pages as the command-line driver uses them: run with
 // GLIBC_TUNABLES=glibc.malloc.hugetlb=1 in the environment.
@@ -89,7 +90,7 @@ int jsonToJson(const std::string& request, int runs) {
 int gridsToDiffTable(const std::string& request, int runs) {
   std::vector<double> wall, cpu;
   std::vector<std::string> order;  // step names in the order first seen
-  std::map<std::string, std::vector<double>> steps;
+  std::map<std::string, std::vector<double>> steps, stepsCpu;
   std::size_t outputRows = 0;
   std::uint64_t hash = 0;
   for (int i = 0; i < runs; ++i) {
@@ -100,15 +101,20 @@ int gridsToDiffTable(const std::string& request, int runs) {
       return 1;
     }
     auto last = Clock::now();
+    double lastCpu = cpuMs();
     const auto record = [&](const char* name) {
       const auto now = Clock::now();
+      const double cpu = cpuMs();
       if (!steps.count(name)) order.emplace_back(name);
       steps[name].push_back(std::chrono::duration<double, std::milli>(now - last).count());
+      stepsCpu[name].push_back(cpu - lastCpu);
       last = now;
+      lastCpu = cpu;
     };
     const double c0 = cpuMs();
     const auto t0 = Clock::now();
     last = t0;
+    lastCpu = c0;
     jx::sheet::Alignment al =
         jx::sheet::align(std::move(req.original), std::move(req.modified), record);
     jx::sheet::DiffTable table = jx::sheet::buildDiffTable(al, req.flags);
@@ -124,6 +130,10 @@ int gridsToDiffTable(const std::string& request, int runs) {
               static_cast<unsigned long long>(hash));
   for (std::size_t i = 0; i < order.size(); ++i) {
     std::printf("%s\"%s\":%.2f", i ? "," : "", order[i].c_str(), median(steps[order[i]]));
+  }
+  std::printf("},\"steps_cpu\":{");
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    std::printf("%s\"%s\":%.2f", i ? "," : "", order[i].c_str(), median(stepsCpu[order[i]]));
   }
   std::printf("}}\n");
   return 0;

@@ -133,39 +133,45 @@ class ColumnCounter {
 
   // Adds the texts of one side; false once the column can no longer rank
   // above the bar. On the modified side each row's text is first compared with
-  // that of the original row following the last one matched: rows mostly keep
-  // their order, which saves most table look-ups.
+  // that of the original row after the last one found: rows mostly keep their
+  // order, which saves most table look-ups.
   bool addSide(const Grid& g, int side, int column) {
     const int n = g.rows();
     std::vector<std::uint32_t>& ids = out_.ids[side];
     ids.resize(n);
     const std::vector<std::uint32_t>& originalIds = out_.ids[0];
     const std::size_t guessable = side == 1 ? originalIds.size() : 0;
+    const auto guess = [&](std::size_t next, std::uint64_t h) {
+      return next < guessable && table_.hashOf(originalIds[next]) == h;
+    };
     std::size_t next = 0;  // original row expected next
     std::string_view texts[kBatch];
     std::uint64_t hashes[kBatch];
-    std::uint32_t guessed[kBatch];
     for (int from = 0; from < n; from += kBatch) {
       const int m = std::min(kBatch, n - from);
       for (int i = 0; i < m; ++i) {
         texts[i] = g.text(from + i, column);
         __builtin_prefetch(texts[i].data());
       }
-      for (int i = 0; i < m; ++i) {
+      // Hashes, fetching the table slots of the rows that will likely miss.
+      for (int i = 0, ahead = static_cast<int>(next); i < m; ++i) {
         hashes[i] = hashBytes(texts[i]);
-        guessed[i] = kNoId;
-        if (next < guessable && table_.hashOf(originalIds[next]) == hashes[i]) {
-          guessed[i] = originalIds[next++];
+        if (guess(ahead, hashes[i])) {
+          ++ahead;
         } else {
           table_.prefetch(hashes[i]);
         }
       }
       for (int i = 0; i < m; ++i) {
-        std::uint32_t id = guessed[i];
-        if (id == kNoId) {
+        std::uint32_t id;
+        if (guess(next, hashes[i])) {
+          id = originalIds[next++];
+        } else {
           bool added = false;
           id = table_.idOf(hashes[i], side == 0 ? from + i : -1, added);
-          if (table_.rowOf(id) >= 0) next = static_cast<std::size_t>(table_.rowOf(id)) + 1;
+          // Follow the original row found; a text new to the modified side is
+          // taken for a changed cell.
+          next = table_.rowOf(id) >= 0 ? static_cast<std::size_t>(table_.rowOf(id)) + 1 : next + 1;
         }
         if (!count(side, id)) return false;
         ids[from + i] = id;
