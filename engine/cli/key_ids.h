@@ -10,10 +10,11 @@
 namespace jx::cli {
 
 // Numbers keys 0, 1, 2, ... in order of first appearance: an open-addressing
-// table whose slots hold the hash, the length and the first 16 bytes of their
-// key (zero-filled), so that a lookup of a key of up to 16 bytes compares two
-// words in one slot and touches nothing else. The characters behind each key
-// must outlive the table.
+// table of 16-byte slots, each with the length and the first 8 bytes of its
+// key (zero-filled), so that a lookup of a key of up to 8 bytes compares one
+// slot and touches nothing else; longer keys also compare their next 8 bytes
+// (kept by id: the keys seen first, and so the frequent ones, sit together)
+// and then the rest. The characters behind each key must outlive the table.
 class KeyIds {
  public:
   // A key ready for lookup: its first 16 bytes, zero-filled, and its hash.
@@ -45,8 +46,8 @@ class KeyIds {
     for (std::size_t i = p.hash & mask_;; i = (i + 1) & mask_) {
       const Slot& s = slots_[i];
       if (s.id < 0) return add(i, p);
-      if (s.lo == p.lo && s.hi == p.hi && s.length == length &&
-          (length <= 16 || sameTail(keys_[static_cast<std::size_t>(s.id)], p.key))) {
+      if (s.lo == p.lo && s.length == length &&
+          (length <= 8 || sameRest(static_cast<std::size_t>(s.id), p))) {
         return s.id;
       }
     }
@@ -57,12 +58,15 @@ class KeyIds {
  private:
   struct Slot {
     std::uint64_t lo = 0;
-    std::uint64_t hi = 0;
-    std::uint64_t hash = 0;
     std::uint32_t length = 0;
     std::int32_t id = -1;
   };
 
+  static std::uint64_t hashOf(std::uint64_t lo, std::uint64_t hi, std::string_view key) {
+    const std::size_t n = key.size();
+    return n <= 16 ? sheet::mix64(lo * 0x9e3779b97f4a7c15ULL + hi * 0xc2b2ae3d27d4eb4fULL + n)
+                   : sheet::hashBytes(key);
+  }
   static Probe finish(const char* head, std::string_view key) {
     Probe p;
     std::memcpy(&p.lo, head, 8);
@@ -77,18 +81,22 @@ class KeyIds {
         p.hi &= (1ULL << (8 * (n - 8))) - 1;
       }
     }
-    p.hash = n <= 16 ? sheet::mix64(p.lo * 0x9e3779b97f4a7c15ULL + p.hi * 0xc2b2ae3d27d4eb4fULL + n)
-                     : sheet::hashBytes(key);
+    p.hash = hashOf(p.lo, p.hi, key);
     p.key = key;
     return p;
   }
-  static bool sameTail(std::string_view a, std::string_view b) {
-    return std::memcmp(a.data() + 16, b.data() + 16, a.size() - 16) == 0;
+  // Bytes 8 and on of the key with id `id` against those of `p`.
+  bool sameRest(std::size_t id, const Probe& p) const {
+    if (highs_[id] != p.hi) return false;
+    const std::string_view key = keys_[id];
+    return key.size() <= 16 ||
+           std::memcmp(key.data() + 16, p.key.data() + 16, key.size() - 16) == 0;
   }
   std::int32_t add(std::size_t slot, const Probe& p);
   void grow();
 
   std::vector<Slot> slots_;
+  std::vector<std::uint64_t> highs_;
   std::vector<std::string_view> keys_;
   std::size_t mask_ = 0;
 };

@@ -133,6 +133,7 @@ class Scanner {
     pending_ = 0;
     for (;;) {
       if (p_ == end_ || *p_ != '"') return false;
+      __builtin_prefetch(p_ + 1024);  // the input a few dozen keys on
       std::string_view key;
       bool padded = true;
       if (!readString(key, padded)) return false;
@@ -151,7 +152,7 @@ class Scanner {
   }
 
  private:
-  static constexpr unsigned kAhead = 8;
+  static constexpr unsigned kAhead = 16;
 
   void queue(const KeyIds::Probe& probe, std::vector<std::int32_t>& out) {
     ids_.prefetch(probe);
