@@ -2,6 +2,10 @@
 
 #include <unistd.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <cstdlib>
 
 namespace jx::cli {
@@ -14,6 +18,13 @@ void preferHugePages(char** argv) {
   unsetenv("GLIBC_TUNABLES");  // could not start again: go on as we are
 #else
   (void)argv;
+#endif
+}
+
+void reuseFreedMemory() {
+#if defined(__GLIBC__)
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
 #endif
 }
 

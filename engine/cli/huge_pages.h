@@ -9,4 +9,10 @@ namespace jx::cli {
 // the program goes on as it is.
 void preferHugePages(char** argv);
 
+// Keeps freed memory in the process for the next blocks: blocks up to 32 MB
+// come from the heap rather than from mappings of their own, and the heap is
+// not handed back, so a step reuses the pages an earlier step let go instead
+// of touching new ones.
+void reuseFreedMemory();
+
 }  // namespace jx::cli

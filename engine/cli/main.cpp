@@ -44,6 +44,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   jx::cli::preferHugePages(argv);
+  jx::cli::reuseFreedMemory();
   const char* cmd = argv[1];
   // Whatever a command lets escape ends as bad input, never as an abort.
   try {
