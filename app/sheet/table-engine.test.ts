@@ -13,7 +13,7 @@ import {
   type TableResult,
   type WorkerLike,
 } from './table-engine';
-import { resolveOutput, type EncodedResult } from './table-reply';
+import { htmlWithCharacters, resolveOutput, type EncodedResult } from './table-reply';
 
 /** A worker stand-in: records what it is sent and fires events on request. */
 function fakeWorker() {
@@ -53,6 +53,9 @@ interface Case {
 
 const cases = (table as { cases: Case[] }).cases;
 
+/** The worker's HTML writes its marks as character references; the JSON form as characters. */
+const withCharacters = htmlWithCharacters;
+
 describe('shared case table through the WebAssembly engine', () => {
   for (const c of cases) {
     it(c.name, async () => {
@@ -67,7 +70,7 @@ describe('shared case table through the WebAssembly engine', () => {
               type: 'render',
               flags: (step.request as { flags?: unknown }).flags ?? {},
             }),
-          ).toEqual(reply);
+          ).toEqual({ ...reply, html: withCharacters(reply.html) });
         }
         const e = step.expect;
         if (e.error !== undefined) {
@@ -79,8 +82,10 @@ describe('shared case table through the WebAssembly engine', () => {
         if (e.output) expect(result.output).toEqual(e.output);
         if (e.summary) expect(result.summary).toMatchObject(e.summary);
         if (e.status) expect(statusCounts(result.summary)).toEqual(e.status);
-        for (const part of e.html_contains ?? []) expect(result.html).toContain(part);
-        const labelled = labelSchemaRow(result).html;
+        for (const part of e.html_contains ?? []) {
+          expect(withCharacters(result.html)).toContain(part);
+        }
+        const labelled = withCharacters(labelSchemaRow(result).html);
         for (const part of e.labelled_html_contains ?? []) expect(labelled).toContain(part);
       }
       session.dispose();

@@ -158,3 +158,8 @@ export function resolveReply(
     output: resolveOutput(reply, original, modified),
   };
 }
+
+/** The result HTML with its marks ("&#8594;", "&#9251;") written as characters. */
+export function htmlWithCharacters(html: string): string {
+  return html.replaceAll('&#8594;', '\u2192').replaceAll('&#9251;', '\u2423');
+}

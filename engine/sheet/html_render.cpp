@@ -9,6 +9,11 @@ namespace {
 constexpr std::string_view kArrow = "\xE2\x86\x92";      // U+2192
 constexpr std::string_view kOpenSpace = "\xE2\x90\xA3";  // U+2423
 
+std::string_view arrow(HtmlMarks m) { return m == HtmlMarks::Characters ? kArrow : "&#8594;"; }
+std::string_view openSpace(HtmlMarks m) {
+  return m == HtmlMarks::Characters ? kOpenSpace : "&#9251;";
+}
+
 constexpr auto kSpecial = [] {
   std::array<bool, 256> t{};
   t['&'] = t['<'] = t['>'] = true;
@@ -60,10 +65,11 @@ void appendEscaped(std::string& out, std::string_view text) {
   out.append(text.data() + from, text.size() - from);
 }
 
-void appendChangeHtml(std::string& out, std::string_view before, std::string_view after) {
+void appendChangeHtml(std::string& out, std::string_view before, std::string_view after,
+                      HtmlMarks marks) {
   if (before == after || !sameWithoutSpaces(before, after)) {
     appendEscaped(out, before);
-    out += kArrow;
+    out += arrow(marks);
     appendEscaped(out, after);
     return;
   }
@@ -78,15 +84,15 @@ void appendChangeHtml(std::string& out, std::string_view before, std::string_vie
     const std::size_t common = p < q ? p : q;
     x.append(common, ' ');
     y.append(common, ' ');
-    for (std::size_t k = common; k < p; ++k) x += kOpenSpace;
-    for (std::size_t k = common; k < q; ++k) y += kOpenSpace;
+    for (std::size_t k = common; k < p; ++k) x += openSpace(marks);
+    for (std::size_t k = common; k < q; ++k) y += openSpace(marks);
     i += p;
     j += q;
     if (i < before.size()) appendEscaped(x, before.substr(i++, 1));
     if (j < after.size()) appendEscaped(y, after.substr(j++, 1));
   }
   out += x;
-  out += kArrow;
+  out += arrow(marks);
   out += y;
 }
 
@@ -117,7 +123,7 @@ std::size_t htmlSizeHint(const DiffTable& t) {
       n += 9 + (classes ? 9 + std::char_traits<char>::length(classes) : 0);
       if (cell.change >= 0) {
         const CellChange& ch = t.changes[cell.change];
-        n += ch.before.size() + kArrow.size() + ch.after.size();
+        n += ch.before.size() + 7 + ch.after.size();
       } else {
         n += cell.text.size();
       }
@@ -128,7 +134,7 @@ std::size_t htmlSizeHint(const DiffTable& t) {
 
 }  // namespace
 
-std::string renderHtml(const DiffTable& t) {
+std::string renderHtml(const DiffTable& t, HtmlMarks marks) {
   std::string out;
   out.reserve(htmlSizeHint(t));
   out += "<table>\n<thead>\n";
@@ -161,7 +167,7 @@ std::string renderHtml(const DiffTable& t) {
       out += '>';
       if (cell.change >= 0) {
         const CellChange& ch = t.changes[cell.change];
-        appendChangeHtml(out, ch.before, ch.after);
+        appendChangeHtml(out, ch.before, ch.after, marks);
       } else {
         appendEscaped(out, cell.text);
       }

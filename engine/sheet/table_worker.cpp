@@ -17,11 +17,11 @@ TableReply errorReply(std::string_view message) {
   return r;
 }
 
-TableReply build(const Alignment& al, const DisplayFlags& flags) {
+TableReply build(const Alignment& al, const DisplayFlags& flags, HtmlMarks marks) {
   TableReply r;
   r.ok = true;
   r.table = buildDiffTable(al, flags);
-  r.html = renderHtml(r.table);
+  r.html = renderHtml(r.table, marks);
   return r;
 }
 
@@ -175,7 +175,7 @@ bool parseRequest(std::string_view json, ParsedRequest& out, std::string& error)
 
 TableReply TableWorker::diff(Grid original, Grid modified, const DisplayFlags& flags) {
   last_ = align(std::move(original), std::move(modified));
-  return build(*last_, flags);
+  return build(*last_, flags, marks_);
 }
 
 TableReply TableWorker::diff(const Table& original, const Table& modified,
@@ -185,7 +185,7 @@ TableReply TableWorker::diff(const Table& original, const Table& modified,
 
 TableReply TableWorker::render(const DisplayFlags& flags) {
   if (!last_) return errorReply(kNotArrays);
-  return build(*last_, flags);
+  return build(*last_, flags, marks_);
 }
 
 TableReply TableWorker::answerParsed(bool ok, ParsedRequest& req, const std::string& error) {
@@ -208,7 +208,9 @@ std::string TableWorker::consumePackedBinaryReply(std::unique_ptr<char[]> reques
   std::string error;
   const bool ok = readPackedRequest(std::string_view(request.get(), size), req, error);
   request.reset();
+  marks_ = HtmlMarks::References;
   TableReply r = answerParsed(ok, req, error);
+  marks_ = HtmlMarks::Characters;
   std::string record = binaryReply(r);
   html = std::move(r.html);
   return record;
@@ -226,7 +228,9 @@ std::string TableWorker::consumeJson(std::unique_ptr<char[]> request, std::size_
 std::string TableWorker::consumeJsonBinaryReply(std::unique_ptr<char[]> request, std::size_t size,
                                                 std::string& html) {
   const std::string_view text(request.get(), size);
+  marks_ = HtmlMarks::References;
   TableReply r = answer(text, &request);
+  marks_ = HtmlMarks::Characters;
   std::string record = binaryReply(r);
   html = std::move(r.html);
   return record;

@@ -8,6 +8,7 @@
 #include "alignment.h"
 #include "cell.h"
 #include "diff_table.h"
+#include "html_render.h"
 
 namespace jx::sheet {
 
@@ -37,7 +38,8 @@ class TableWorker {
   // have been read.
   std::string consumeJson(std::unique_ptr<char[]> request, std::size_t size);
   // The same with the reply in the binary form of binary_codec.h; a result's
-  // HTML is moved into `html` (left empty for an error).
+  // HTML, its marks written as character references, is moved into `html`
+  // (left empty for an error).
   std::string consumeJsonBinaryReply(std::unique_ptr<char[]> request, std::size_t size,
                                      std::string& html);
 
@@ -56,6 +58,7 @@ class TableWorker {
   TableReply answerParsed(bool ok, ParsedRequest& req, const std::string& error);
 
   std::optional<Alignment> last_;
+  HtmlMarks marks_ = HtmlMarks::Characters;  // the binary replies' HTML uses references
 };
 
 // A request as read: its type, both tables and the display flags.

@@ -9,6 +9,7 @@ import {
   type TableData,
   type TableResult,
 } from '../table-engine';
+import { htmlWithCharacters } from '../table-reply';
 import { parseCsv } from '../load/csv';
 import { exportSheet } from './formats';
 import { styledCellTable, type StyledCell } from './styled-cells';
@@ -171,7 +172,7 @@ describe('exports', () => {
     const page = await file.blob.text();
     expect(page.startsWith('<!doctype html>')).toBe(true);
     expect(page).toContain('<meta charset="utf-8"><title>juxtra.app</title>');
-    expect(page).toContain(`<div class="tabxHTML">${result.html}</div>`);
+    expect(page).toContain(`<div class="tabxHTML">${htmlWithCharacters(result.html)}</div>`);
     expect(page).toContain('→');
     expect(page).toContain(
       `Generated at <a href="https://juxtra.app/csv/?a=&quot;b&quot;">https://juxtra.app/csv/?a=&quot;b&quot;</a> on ${date.toLocaleString()}`,

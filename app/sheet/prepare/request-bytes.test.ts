@@ -7,9 +7,11 @@ import {
   type DisplayFlags,
   type TableData,
   type TableReply,
+  type TableResult,
   type WorkerLike,
 } from '../table-engine';
 import { packedTransfer } from '../table-pack';
+import { htmlWithCharacters } from '../table-reply';
 import { packDiffRequest } from './request-bytes';
 
 const flags: DisplayFlags = { always_show_order: true, show_unchanged: true };
@@ -62,12 +64,17 @@ describe('packed diff request', () => {
   it.each(cases)('%s', async (_, original, modified, per) => {
     const session = new TableSession(await loadTableEngine());
     const tables = { original: original as TableData, modified: modified as TableData };
-    const plain = session.answerJson({ type: 'diff', ...tables, flags });
+    const json = session.answerJson({ type: 'diff', ...tables, flags }) as TableResult;
+    const plain = { ...json, html: json.html && htmlWithCharacters(json.html) };
     const packed = await packDiffRequest(tables.original, tables.modified, flags, per);
     expect(packed).not.toBeNull();
-    expect(session.answer({ type: 'diff', packed, tables })).toEqual(plain);
+    const shown = (reply: TableReply) => ({
+      ...reply,
+      html: htmlWithCharacters((reply as TableResult).html),
+    });
+    expect(shown(session.answer({ type: 'diff', packed, tables }))).toEqual(plain);
     // The kept alignment is the packed one.
-    expect(session.answer({ type: 'render', flags: {} })).toEqual(
+    expect(shown(session.answer({ type: 'render', flags: {} }))).toEqual(
       session.answerJson({ type: 'render', flags: {} }),
     );
     session.dispose();

@@ -99,6 +99,17 @@ Decoded decode(const std::string& bytes, const Alignment* al = nullptr) {
   return d;
 }
 
+// The binary reply's HTML with its character references written as characters.
+std::string withCharacters(std::string html) {
+  for (const auto& [ref, ch] : {std::pair<std::string, std::string>{"&#8594;", "\xE2\x86\x92"},
+                                {"&#9251;", "\xE2\x90\xA3"}}) {
+    for (std::size_t at = html.find(ref); at != std::string::npos; at = html.find(ref, at)) {
+      html.replace(at, ref.size(), ch);
+    }
+  }
+  return html;
+}
+
 std::vector<std::int32_t> summaryOf(const json& s) {
   std::vector<std::int32_t> out;
   for (const char* name :
@@ -132,7 +143,9 @@ TEST(BinaryReply, SaysWhatTheJsonReplySaysForEverySharedCase) {
       }
       ASSERT_TRUE(got.ok);
       EXPECT_EQ(got.summary, summaryOf(expected["summary"]));
-      EXPECT_EQ(html, expected["html"].get<std::string>());
+      EXPECT_EQ(withCharacters(html), expected["html"].get<std::string>());
+      // Marks go as references: an ASCII table gives ASCII HTML.
+      EXPECT_EQ(html.find("\xE2\x86\x92"), std::string::npos);
       ASSERT_EQ(got.rows.size(), expected["output"].size());
       for (std::size_t r = 0; r < got.rows.size(); ++r) {
         const json& row = expected["output"][r];
