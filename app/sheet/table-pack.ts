@@ -105,19 +105,19 @@ class TablePacker {
       const row = rows[r];
       const n = row.length;
       rowCells[r] = n;
-      let units = 0;
       for (let k = 0; k < n; k++) {
         const v = row[k];
-        if (typeof v === 'string') {
-          codes[at++] = v.length;
-          units += v.length;
-          continue;
-        }
-        if (typeof v === 'number' && Number.isFinite(v)) {
-          // Written as text; the second pass writes the same digits.
-          const digits = String(v);
-          codes[at++] = digits.length;
-          units += digits.length;
+        // Numbers go as the digits JavaScript writes for them.
+        const s =
+          typeof v === 'string'
+            ? v
+            : typeof v === 'number' && Number.isFinite(v)
+              ? String(v)
+              : null;
+        if (s !== null) {
+          codes[at++] = s.length;
+          this.reserve(3 * s.length);
+          this.addText(s);
           continue;
         }
         const code = otherCode(v);
@@ -126,12 +126,6 @@ class TablePacker {
           return;
         }
         codes[at++] = code;
-      }
-      this.reserve(3 * units);
-      for (let k = 0; k < n; k++) {
-        const v = row[k];
-        if (typeof v === 'string') this.addText(v);
-        else if (typeof v === 'number' && Number.isFinite(v)) this.addText(String(v));
       }
     }
     this.at = at;
