@@ -96,6 +96,14 @@ class TablePacker {
   step(count: number): void {
     const { rows, rowCells, codes } = this;
     const end = Math.min(rows.length, this.row + count);
+    // The slice's numbers written in one call: JSON writes each as JavaScript
+    // does, several times faster than one String() per number.
+    const numbers: number[] = [];
+    for (let r = this.row; r < end; r++) {
+      for (const v of rows[r]) if (typeof v === 'number' && Number.isFinite(v)) numbers.push(v);
+    }
+    const digits = numbers.length > 0 ? JSON.stringify(numbers) : '';
+    let d = 1; // after "["
     let at = this.at;
     for (let r = this.row; r < end; r++) {
       const row = rows[r];
@@ -103,29 +111,42 @@ class TablePacker {
       rowCells[r] = n;
       for (let k = 0; k < n; k++) {
         const v = row[k];
-        // Numbers and booleans go as JavaScript writes them.
-        const s =
-          typeof v === 'string'
-            ? v
-            : (typeof v === 'number' && Number.isFinite(v)) || typeof v === 'boolean'
-              ? String(v)
-              : null;
-        if (s !== null) {
+        if (typeof v === 'string') {
+          codes[at++] = v.length;
+          this.reserve(3 * v.length);
+          this.addText(v);
+        } else if (typeof v === 'number' && Number.isFinite(v)) {
+          let e = d;
+          while (digits.charCodeAt(e) !== 44 && digits.charCodeAt(e) !== 93) e++; // "," or "]"
+          codes[at++] = e - d;
+          this.reserve(e - d);
+          this.addAscii(digits, d, e);
+          d = e + 1;
+        } else if (typeof v === 'boolean') {
+          const s = v ? 'true' : 'false';
           codes[at++] = s.length;
-          this.reserve(3 * s.length);
-          this.addText(s);
-          continue;
+          this.reserve(s.length);
+          this.addAscii(s, 0, s.length);
+        } else {
+          const code = otherCode(v);
+          if (code === null) {
+            this.ok = false;
+            return;
+          }
+          codes[at++] = code;
         }
-        const code = otherCode(v);
-        if (code === null) {
-          this.ok = false;
-          return;
-        }
-        codes[at++] = code;
       }
     }
     this.at = at;
     this.row = end;
+  }
+
+  /** Appends characters from..to of an ASCII text (room reserved). */
+  private addAscii(s: string, from: number, to: number): void {
+    const text = this.text;
+    let p = this.textBytes;
+    for (let i = from; i < to; i++) text[p++] = s.charCodeAt(i);
+    this.textBytes = p;
   }
 
   /** Room for `bytes` more text bytes. */
