@@ -69,7 +69,7 @@ function otherCode(v: unknown): number | null {
 class TablePacker {
   readonly rowCells: Int32Array;
   private readonly codes: Int32Array;
-  private text = new Uint8Array(1 << 16);
+  private text: Uint8Array;
   private textBytes = 0;
   private ascii = true;
   private at = 0;
@@ -82,6 +82,14 @@ class TablePacker {
     for (const row of rows) cells += row.length;
     this.rowCells = new Int32Array(rows.length);
     this.codes = new Int32Array(cells);
+    // Text room from the texts of the first rows, so that it rarely regrows.
+    const sample = Math.min(rows.length, 256);
+    let units = 0;
+    for (let r = 0; r < sample; r++) {
+      for (const v of rows[r]) units += typeof v === 'string' ? v.length : 8;
+    }
+    const estimate = sample > 0 ? (units / sample) * rows.length * 1.1 : 0;
+    this.text = new Uint8Array(Math.max(1 << 16, Math.ceil(estimate)));
   }
 
   get done(): boolean {

@@ -5,8 +5,10 @@
  */
 import { packFlags, packTableInSteps, type PackedDiff } from '../table-pack';
 import type { DisplayFlags, TableData } from '../table-engine';
+import { nextTask } from '../load/next-task';
 
-const pause = () => new Promise<void>((resolve) => setTimeout(resolve, 0));
+// Between slices the page gets its turn without a timer's minimum delay.
+const pause = nextTask;
 
 /** Both tables packed; null when a table holds something other than scalars. */
 export async function packDiffRequest(
