@@ -1,6 +1,6 @@
 // "diff" requests in the engine's packed form: per table, each row's cell
-// count, one code per cell (a text's UTF-16 length, or missing, true, false),
-// and all texts (numbers written as JavaScript writes them) as one UTF-8
+// count, one code per cell (a text's UTF-16 length, or missing), and all texts
+// (numbers and booleans written as JavaScript writes them) as one UTF-8
 // buffer. Made straight from
 // the tables in one pass (no JSON text), a few thousand rows at a time when
 // asked to pause, and written into engine memory as they are.
@@ -33,8 +33,6 @@ export interface PackedDiff {
 const MAGIC = 0x314b504a;
 const HEAD_BYTES = 40;
 const MISSING = -1;
-const TRUE = -3;
-const FALSE = -4;
 
 /** The engine's flag bits, with the defaults the JSON form has for absent fields. */
 export function packFlags(flags: DisplayFlags | undefined): number {
@@ -49,14 +47,12 @@ export function packFlags(flags: DisplayFlags | undefined): number {
   );
 }
 
-/** Code of a cell that is neither text nor a finite number, or null for one the engine does not take. */
+/** Code of a cell that is not written as text, or null for one the engine does not take. */
 function otherCode(v: unknown): number | null {
   if (v === null || v === undefined) return MISSING;
   switch (typeof v) {
     case 'number':
       return MISSING; // not finite: JSON writes null
-    case 'boolean':
-      return v ? TRUE : FALSE;
     case 'function':
     case 'symbol':
       return MISSING;
@@ -105,19 +101,19 @@ class TablePacker {
       const row = rows[r];
       const n = row.length;
       rowCells[r] = n;
-      let units = 0;
       for (let k = 0; k < n; k++) {
         const v = row[k];
-        if (typeof v === 'string') {
-          codes[at++] = v.length;
-          units += v.length;
-          continue;
-        }
-        if (typeof v === 'number' && Number.isFinite(v)) {
-          // Written as text; the second pass writes the same digits.
-          const digits = String(v);
-          codes[at++] = digits.length;
-          units += digits.length;
+        // Numbers and booleans go as JavaScript writes them.
+        const s =
+          typeof v === 'string'
+            ? v
+            : (typeof v === 'number' && Number.isFinite(v)) || typeof v === 'boolean'
+              ? String(v)
+              : null;
+        if (s !== null) {
+          codes[at++] = s.length;
+          this.reserve(3 * s.length);
+          this.addText(s);
           continue;
         }
         const code = otherCode(v);
@@ -126,12 +122,6 @@ class TablePacker {
           return;
         }
         codes[at++] = code;
-      }
-      this.reserve(3 * units);
-      for (let k = 0; k < n; k++) {
-        const v = row[k];
-        if (typeof v === 'string') this.addText(v);
-        else if (typeof v === 'number' && Number.isFinite(v)) this.addText(String(v));
       }
     }
     this.at = at;

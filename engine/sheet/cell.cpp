@@ -137,9 +137,18 @@ void Grid::growArena(std::size_t needed) {
   std::size_t capacity = arenaCapacity_ < 64 ? 64 : arenaCapacity_ * 2;
   if (capacity - arenaSize_ < needed) capacity = arenaSize_ + needed;
   std::unique_ptr<char[]> bigger(new char[capacity]);
-  if (arenaSize_ > 0) std::memcpy(bigger.get(), arena_.get(), arenaSize_);
+  if (arenaSize_ > 0) std::memcpy(bigger.get(), base_, arenaSize_);
   arena_ = std::move(bigger);
+  borrowed_.reset();
+  base_ = arena_.get();
   arenaCapacity_ = capacity;
+}
+
+void Grid::borrowText(std::shared_ptr<const char[]> owner, const char* text, std::size_t size) {
+  arena_.reset();
+  borrowed_ = std::move(owner);
+  base_ = text;
+  arenaSize_ = arenaCapacity_ = size;
 }
 
 Grid::Grid(const Grid& other)
@@ -150,9 +159,11 @@ Grid::Grid(const Grid& other)
       off_(other.off_),
       len_(other.len_),
       present_(other.present_) {
-  if (other.arenaSize_ > 0) {
+  if (other.borrowed_) {
+    borrowText(other.borrowed_, other.base_, other.arenaSize_);
+  } else if (other.arenaSize_ > 0) {
     growArena(other.arenaSize_);
-    std::memcpy(arena_.get(), other.arena_.get(), other.arenaSize_);
+    std::memcpy(arena_.get(), other.base_, other.arenaSize_);
     arenaSize_ = other.arenaSize_;
   }
 }
@@ -164,6 +175,8 @@ Grid& Grid::operator=(Grid&& other) noexcept {
   cellsInRow_ = std::exchange(other.cellsInRow_, 0);
   open_ = std::exchange(other.open_, false);
   arena_ = std::move(other.arena_);
+  borrowed_ = std::move(other.borrowed_);
+  base_ = std::exchange(other.base_, nullptr);
   arenaSize_ = std::exchange(other.arenaSize_, 0);
   arenaCapacity_ = std::exchange(other.arenaCapacity_, 0);
   off_ = std::move(other.off_);

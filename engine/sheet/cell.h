@@ -60,7 +60,7 @@ class Grid {
   int width() const { return width_; }
   std::string_view text(int r, int c) const {
     std::size_t i = static_cast<std::size_t>(r) * width_ + c;
-    return std::string_view(arena_.get() + off_[i], len_[i]);
+    return std::string_view(base_ + off_[i], len_[i]);
   }
   // Position of a cell in row-major order.
   std::size_t index(int r, int c) const { return static_cast<std::size_t>(r) * width_ + c; }
@@ -70,7 +70,7 @@ class Grid {
 
   // Whether any cell text holds byte `c`: one scan over all texts.
   bool anyTextHas(char c) const {
-    return arenaSize_ > 0 && std::memchr(arena_.get(), c, arenaSize_) != nullptr;
+    return arenaSize_ > 0 && std::memchr(base_, c, arenaSize_) != nullptr;
   }
 
   // Room for about `cells` cells holding `bytes` bytes of text in all.
@@ -91,6 +91,17 @@ class Grid {
   void addMissing();
   void endRow();
 
+  // Building from texts already laid out in `size` bytes at `text`, kept
+  // alive by `owner`: cells are then added as spans of it, never copied.
+  void borrowText(std::shared_ptr<const char[]> owner, const char* text, std::size_t size);
+  void addSpan(std::uint32_t offset, std::uint32_t length) {
+    if (rows_ > 0 && cellsInRow_ >= width_) return;
+    off_.push_back(offset);
+    len_.push_back(length);
+    present_.push_back(1);
+    ++cellsInRow_;
+  }
+
   static Grid fromTable(const Table& table);
 
   Grid() = default;
@@ -106,8 +117,11 @@ class Grid {
   int width_ = 0;
   int cellsInRow_ = 0;
   bool open_ = false;
-  // Text bytes: arenaSize_ used of arenaCapacity_ (not cleared beyond that).
+  // Text bytes: arenaSize_ used of arenaCapacity_ (not cleared beyond that),
+  // at base_: the arena's own bytes, or borrowed ones.
   std::unique_ptr<char[]> arena_;
+  std::shared_ptr<const char[]> borrowed_;
+  const char* base_ = nullptr;
   std::size_t arenaSize_ = 0;
   std::size_t arenaCapacity_ = 0;
   std::vector<std::uint32_t> off_;

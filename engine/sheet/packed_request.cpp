@@ -1,6 +1,7 @@
 #include "packed_request.h"
 
 #include <cstring>
+#include <memory>
 
 namespace jx::sheet {
 namespace {
@@ -43,8 +44,8 @@ std::size_t bytesForUnits(const char* p, std::size_t available, std::uint32_t un
   return seen == units && at <= available ? at : std::string_view::npos;
 }
 
-bool readTable(const TableHead& h, const char* base, std::size_t size, std::size_t& at, Grid& g,
-               std::string& error) {
+bool readTable(const TableHead& h, const std::shared_ptr<const char[]>& owner, const char* base,
+               std::size_t size, std::size_t& at, Grid& g, std::string& error) {
   const std::size_t rowsAt = at;
   const std::size_t codesAt = rowsAt + 4 * std::size_t{h.rows};
   const std::size_t textAt = codesAt + 4 * std::size_t{h.cells};
@@ -56,7 +57,9 @@ bool readTable(const TableHead& h, const char* base, std::size_t size, std::size
   at = end;
   const char* text = base + textAt;
   std::size_t t = 0, cell = 0;
-  g.reserve(h.cells, h.textBytes);
+  // Cells are spans of the request's own text.
+  g.reserve(h.cells, 0);
+  g.borrowText(owner, text, h.textBytes);
   for (std::uint32_t r = 0; r < h.rows; ++r) {
     const auto n = load<std::int32_t>(base + rowsAt + 4 * std::size_t{r});
     if (n < 0 || cell + static_cast<std::size_t>(n) > h.cells) {
@@ -73,7 +76,7 @@ bool readTable(const TableHead& h, const char* base, std::size_t size, std::size
           error = kPackedMismatch;
           return false;
         }
-        g.addText(std::string_view(text + t, bytes));
+        g.addSpan(static_cast<std::uint32_t>(t), static_cast<std::uint32_t>(bytes));
         t += bytes;
       } else if (code == -1) {
         g.addMissing();
@@ -98,6 +101,14 @@ bool readTable(const TableHead& h, const char* base, std::size_t size, std::size
 }  // namespace
 
 bool readPackedRequest(std::string_view bytes, ParsedRequest& out, std::string& error) {
+  std::shared_ptr<char[]> copy(new char[bytes.size() + 1]);
+  if (!bytes.empty()) std::memcpy(copy.get(), bytes.data(), bytes.size());
+  return readPackedRequest(std::move(copy), bytes.size(), out, error);
+}
+
+bool readPackedRequest(std::shared_ptr<const char[]> owner, std::size_t size, ParsedRequest& out,
+                       std::string& error) {
+  const std::string_view bytes(owner.get(), size);
   constexpr std::size_t kHead = 40;
   if (bytes.size() < kHead || load<std::uint32_t>(bytes.data()) != kPackedMagic) {
     error = "not a packed request";
@@ -118,8 +129,8 @@ bool readPackedRequest(std::string_view bytes, ParsedRequest& out, std::string& 
                 load<std::uint32_t>(p + 12)};
   }
   std::size_t at = kHead;
-  return readTable(heads[0], bytes.data(), bytes.size(), at, out.original, error) &&
-         readTable(heads[1], bytes.data(), bytes.size(), at, out.modified, error);
+  return readTable(heads[0], owner, bytes.data(), bytes.size(), at, out.original, error) &&
+         readTable(heads[1], owner, bytes.data(), bytes.size(), at, out.modified, error);
 }
 
 }  // namespace jx::sheet

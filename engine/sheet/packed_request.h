@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -26,7 +27,11 @@ inline constexpr std::uint32_t kFlagShowUnchangedColumns = 16;
 
 inline constexpr std::string_view kPackedMismatch = "packed cell texts do not match their lengths";
 
-// Reads a packed request; false with `error` set when it is malformed.
+// Reads a packed request; false with `error` set when it is malformed. The
+// grids' cells are spans of the request's text, which `owner` keeps alive.
+bool readPackedRequest(std::shared_ptr<const char[]> owner, std::size_t size, ParsedRequest& out,
+                       std::string& error);
+// The same for a copy of `bytes`.
 bool readPackedRequest(std::string_view bytes, ParsedRequest& out, std::string& error);
 
 }  // namespace jx::sheet

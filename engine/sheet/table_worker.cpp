@@ -206,8 +206,9 @@ std::string TableWorker::consumePackedBinaryReply(std::unique_ptr<char[]> reques
                                                   std::string& html) {
   ParsedRequest req;
   std::string error;
-  const bool ok = readPackedRequest(std::string_view(request.get(), size), req, error);
-  request.reset();
+  // The request's bytes stay as the grids' text.
+  const bool ok =
+      readPackedRequest(std::shared_ptr<const char[]>(request.release()), size, req, error);
   marks_ = HtmlMarks::References;
   TableReply r = answerParsed(ok, req, error);
   marks_ = HtmlMarks::Characters;
