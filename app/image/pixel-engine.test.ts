@@ -210,6 +210,16 @@ describe('pixel worker replies', () => {
     });
     expect(again.type === 'compare' && again.payload.diff!.data.buffer).toBe(previous!.buffer);
     expect([...previous!]).toEqual(Array(9).fill([255, 255, 255, 0]).flat());
+    // A buffer transferred away meanwhile is no target, and no error either.
+    const gone = structuredClone(previous!.buffer, { transfer: [previous!.buffer] });
+    const detached = await answerPixelRequest({
+      type: 'compare',
+      original: white(3, 3),
+      modified: white(3, 3),
+      target: previous!.buffer,
+    });
+    expect(detached.type === 'compare' && detached.payload.diff!.data.length).toBe(36);
+    expect(gone.byteLength).toBe(36);
     // A picture's own memory is never painted over, even when its length fits.
     const engine = await loadPixelEngine();
     const original = white(2, 2);

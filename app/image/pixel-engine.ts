@@ -86,7 +86,7 @@ export interface PixelEngine {
     modified: RgbaPicture,
     options?: PixelOptions,
     image?: boolean,
-    target?: Uint8Array,
+    target?: Uint8Array | ArrayBuffer,
   ): PixelDiffResult;
   findAreas(original: RgbaPicture, modified: RgbaPicture, options?: PixelOptions): AreaSearchResult;
   areaCrops(
@@ -165,13 +165,10 @@ function usableTarget(
   length: number,
   pictures: RgbaPicture[],
 ): Uint8Array | undefined {
-  const bytes =
-    target instanceof ArrayBuffer
-      ? new Uint8Array(target)
-      : target instanceof Uint8Array
-        ? target
-        : undefined;
-  if (!bytes || bytes.length !== length) return undefined;
+  // A buffer transferred away since has length 0 (and no view can be made on it).
+  if (!(target instanceof ArrayBuffer || target instanceof Uint8Array)) return undefined;
+  if (target.byteLength !== length) return undefined;
+  const bytes = target instanceof ArrayBuffer ? new Uint8Array(target) : target;
   const shared = pictures.some(({ data }) =>
     data instanceof ArrayBuffer ? data === bytes.buffer : data.buffer === bytes.buffer,
   );
@@ -319,13 +316,7 @@ export async function answerPixelRequest(request: unknown): Promise<PixelReply> 
       case 'compare':
         return {
           type: 'compare',
-          payload: engine.diff(
-            r.original,
-            r.modified,
-            r.options,
-            r.image ?? true,
-            r.target instanceof ArrayBuffer ? new Uint8Array(r.target) : r.target,
-          ),
+          payload: engine.diff(r.original, r.modified, r.options, r.image ?? true, r.target),
         };
       case 'areas':
         return { type: 'areas', payload: engine.findAreas(r.original, r.modified, r.options) };

@@ -29,7 +29,8 @@ const original = new Uint8Array(readFileSync(join(dir, 'original.rgba')));
 const modified = new Uint8Array(readFileSync(join(dir, 'modified.rgba')));
 const wrapperDir = resolve(process.env.JX_WRAPPER_DIR || join(dir, 'app'));
 const picture = (data) => ({ width: WIDTH, height: HEIGHT, data });
-const median = (xs) => +[...xs].sort((x, y) => x - y)[Math.floor(xs.length / 2)].toFixed(1);
+const median = (xs) =>
+  xs.length ? +[...xs].sort((x, y) => x - y)[Math.floor(xs.length / 2)].toFixed(1) : null;
 
 async function loadModule() {
   const url = process.env.JX_WRAPPER_DIR
@@ -134,6 +135,7 @@ const run = await makeRun();
 const times = [];
 const cpus = [];
 let first;
+let firstCpu;
 const firstSteps = {};
 let last;
 for (let i = -1; i < runs; i++) {
@@ -144,6 +146,7 @@ for (let i = -1; i < runs; i++) {
   const cpu = process.cpuUsage(c0);
   if (i < 0) {
     first = wall;
+    firstCpu = (cpu.user + cpu.system) / 1000;
     for (const [step, xs] of Object.entries(run.steps ?? {})) {
       firstSteps[step] = +xs[0].toFixed(1);
       xs.length = 0;
@@ -159,6 +162,7 @@ console.log(
     medianMs: median(times),
     cpuMs: median(cpus),
     firstMs: +first.toFixed(1),
+    firstCpuMs: +firstCpu.toFixed(1),
     runsMs: times.map((t) => +t.toFixed(1)),
     ...(run.steps
       ? {

@@ -51,6 +51,41 @@ for c in pixelmatch wrapper wrapper-rerun pixelmatch-aa wrapper-aa wasm wrapper-
   fi
 done
 echo
+# Cold: the first call of a fresh process (fresh memory, code at its first
+# tier), COLD processes per contender taken in turns; medians.
+cold=${COLD:-3}
+printf '| contender, first call in a fresh process | median wall ms | median CPU ms | loads |\n'
+printf '|---|---|---|---|\n'
+declare -A walls cpus loads
+names=(pixelmatch wrapper)
+[ -n "$before" ] && names+=("before: wrapper")
+for ((i = 0; i < cold; i++)); do
+  for label in "${names[@]}"; do
+    wrapper=""
+    [[ $label == before:* ]] && wrapper=$before
+    loads[$label]+="$(cut -d' ' -f1 /proc/loadavg) "
+    json=$(JX_WRAPPER_DIR=$wrapper node bench/pixel/contender.mjs "${label#before: }" "$out" 0)
+    walls[$label]+="$(node -e 'console.log(JSON.parse(process.argv[1]).firstMs)' "$json") "
+    cpus[$label]+="$(node -e 'console.log(JSON.parse(process.argv[1]).firstCpuMs)' "$json") "
+  done
+done
+for label in "${names[@]}"; do
+  printf '| %s | %s | %s | %s |\n' "$label" "$(printf '%s\n' ${walls[$label]} | median)" \
+    "$(printf '%s\n' ${cpus[$label]} | median)" "${loads[$label]% }"
+done
+echo
+# The engine's first run with and without the wrapper's warm-up, in turns.
+printf '| engine in a fresh process | warm-up ms | copy in ms | first run ms | second run ms | load |\n'
+printf '|---|---|---|---|---|---|\n'
+for ((i = 0; i < cold; i++)); do
+  for mode in cold warm; do
+    load=$(cut -d' ' -f1 /proc/loadavg)
+    node bench/pixel/first-call.mjs "$out" "$mode" | node -e '
+      const r = JSON.parse(require("fs").readFileSync(0));
+      console.log(`| ${r.mode} | ${r.warmUpMs} | ${r.copyInMs} | ${r.firstMs} | ${r.secondMs} | ${process.argv[1]} |`);' "$load"
+  done
+done
+echo
 printf '| contender (PNG files, whole process) | wall s | CPU s | peak RSS MB | load |\n|---|---|---|---|---|\n'
 odiff=bench/node_modules/@odiff/linux-x64/odiff
 measure "odiff --antialiasing, writing its PNG" "$odiff --antialiasing $out/original.png $out/modified.png $out/odiff-diff.png; true"

@@ -2,7 +2,16 @@
 // drop zones with the input grids drawn, and the longest page task in between. One view build per
 // process (JX_VIEW_DIR); interleave builds by calling this in turn.
 // Usage: JX_VIEW_DIR=<view> node bench/sheet/read.mjs [runs] [--profile out.cpuprofile]
-import { writeFileSync, copyFileSync, existsSync, mkdirSync, rmSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import {
+  copyFileSync,
+  existsSync,
+  mkdirSync,
+  readdirSync,
+  readFileSync,
+  rmSync,
+  writeFileSync,
+} from 'node:fs';
 import { basename, join, resolve } from 'node:path';
 import { openPage, SITE, startHarness } from '../../tests/browser/harness.mjs';
 import { makeTables } from './make-tables.mjs';
@@ -24,11 +33,55 @@ function watchLongTasks() {
   }).observe({ type: 'longtask', buffered: true });
 }
 
+/** CPU seconds used so far by Chromium's renderer processes (the page and its workers), by thread name. */
+function rendererCpu() {
+  const out = execFileSync('ps', ['-eo', 'pid=,args='], { encoding: 'utf8' });
+  const byName = {};
+  for (const line of out.split('\n')) {
+    if (!line.includes('--type=renderer')) continue;
+    const pid = line.trim().split(/\s+/)[0];
+    try {
+      // The process's own figure includes threads that have ended (workers).
+      const own = readFileSync(`/proc/${pid}/stat`, 'utf8');
+      const all = own.slice(own.lastIndexOf(') ') + 2).split(' ');
+      byName.total = (byName.total ?? 0) + (Number(all[11]) + Number(all[12])) / 100;
+      for (const tid of readdirSync(`/proc/${pid}/task`)) {
+        const stat = readFileSync(`/proc/${pid}/task/${tid}/stat`, 'utf8');
+        const name = stat
+          .slice(stat.indexOf('(') + 1, stat.lastIndexOf(')'))
+          .replace(/[0-9]+$/, '');
+        const fields = stat.slice(stat.lastIndexOf(') ') + 2).split(' ');
+        byName[name] = (byName[name] ?? 0) + (Number(fields[11]) + Number(fields[12])) / 100;
+      }
+    } catch {
+      // Gone meanwhile.
+    }
+  }
+  return byName;
+}
+
+/** CPU seconds per thread name between two readings (exited threads are not counted). */
+function cpuSince(before) {
+  const now = rendererCpu();
+  const out = {};
+  for (const [name, s] of Object.entries(now)) {
+    const d = s - (before[name] ?? 0);
+    if (d > 0.005) out[name] = Math.round(d * 100) / 100;
+  }
+  return out;
+}
+
 async function run(harness, profile) {
   const session = await openPage(harness);
   await session.context.addInitScript(watchLongTasks);
   await session.load('/csv/');
   const { page } = session;
+  if (process.env.JX_TASKS) {
+    page.on('console', (m) => m.text().startsWith('csvworker') && console.log(m.text()));
+    page.on('worker', (w) =>
+      w.on('console', (m) => m.text().startsWith('csvworker') && console.log(m.text())),
+    );
+  }
   const names = pair.map((f) => basename(f));
   await page.evaluate(
     async ([dir, list]) => {
@@ -45,6 +98,7 @@ async function run(harness, profile) {
     await cdp.send('Profiler.setSamplingInterval', { interval: 200 });
     await cdp.send('Profiler.start');
   }
+  const cpu0 = rendererCpu();
   const t0 = await page.evaluate(() => {
     const t = performance.now();
     for (const [i, side] of ['original', 'modified'].entries()) {
@@ -73,6 +127,7 @@ async function run(harness, profile) {
       }),
     names,
   );
+  const cpu = cpuSince(cpu0);
   if (cdp) {
     const { profile: cpu } = await cdp.send('Profiler.stop');
     writeFileSync(profile, JSON.stringify(cpu));
@@ -82,7 +137,7 @@ async function run(harness, profile) {
   if (process.env.JX_TASKS)
     console.log(long.map((t) => `${Math.round(t.start - t0)}+${Math.round(t.duration)}`).join(' '));
   await session.context.close();
-  return { ms: t1 - t0, longest: Math.max(0, ...long.map((t) => t.duration)) };
+  return { ms: t1 - t0, cpu, longest: Math.max(0, ...long.map((t) => t.duration)) };
 }
 
 mkdirSync(join(SITE, DATA), { recursive: true });
@@ -102,6 +157,7 @@ console.log(
     view: SITE,
     median: Math.round(median(results.map((r) => r.ms))),
     runs: results.map((r) => Math.round(r.ms)),
+    cpu: results.map((r) => r.cpu),
     longest: Math.round(Math.max(...results.map((r) => r.longest))),
   }),
 );

@@ -1,34 +1,59 @@
 #include "key_ids.h"
 
+#include <sys/mman.h>
+
+#include <cstdlib>
+#include <new>
+
 namespace jx::cli {
+
+KeyIds::Slot* KeyIds::newSlots(std::size_t count) {
+  constexpr std::size_t kHugePage = 1 << 21;
+  const std::size_t bytes = count * sizeof(Slot);
+  // Power-of-two sizes from 2 MB on are whole huge pages.
+  const bool huge = bytes >= kHugePage;
+  void* at = huge ? std::aligned_alloc(kHugePage, bytes) : std::malloc(bytes);
+  if (at == nullptr) throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+  if (huge) madvise(at, bytes, MADV_HUGEPAGE);
+#endif
+  Slot* slots = static_cast<Slot*>(at);
+  std::uninitialized_fill_n(slots, count, Slot{});
+  return slots;
+}
 
 KeyIds::KeyIds(std::size_t expectedKeys) {
   std::size_t n = 64;
   while (n < expectedKeys * 2) n *= 2;
-  slots_.resize(n);
+  slots_ = newSlots(n);
   mask_ = n - 1;
 }
+
+KeyIds::~KeyIds() { std::free(slots_); }
 
 std::int32_t KeyIds::add(std::size_t slot, const Probe& p) {
   const auto id = static_cast<std::int32_t>(keys_.size());
   slots_[slot] = Slot{p.lo, static_cast<std::uint32_t>(p.key.size()), id};
   highs_.push_back(p.hi);
   keys_.push_back(p.key);
-  if (keys_.size() * 2 > slots_.size()) grow();
+  if (keys_.size() * 2 > mask_ + 1) grow();
   return id;
 }
 
 void KeyIds::grow() {
-  std::vector<Slot> old(slots_.size() * 2);
-  old.swap(slots_);
-  mask_ = slots_.size() - 1;
-  for (const Slot& s : old) {
+  Slot* old = slots_;
+  const std::size_t oldCount = mask_ + 1;
+  slots_ = newSlots(oldCount * 2);
+  mask_ = oldCount * 2 - 1;
+  for (std::size_t k = 0; k < oldCount; ++k) {
+    const Slot& s = old[k];
     if (s.id < 0) continue;
     const auto id = static_cast<std::size_t>(s.id);
     std::size_t i = hashOf(s.lo, highs_[id], keys_[id]) & mask_;
     while (slots_[i].id >= 0) i = (i + 1) & mask_;
     slots_[i] = s;
   }
+  std::free(old);
 }
 
 }  // namespace jx::cli

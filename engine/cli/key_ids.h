@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -54,6 +55,9 @@ class KeyIds {
   }
   std::int32_t id(std::string_view key) { return id(probe(key)); }
   std::int32_t size() const { return static_cast<std::int32_t>(keys_.size()); }
+  ~KeyIds();
+  KeyIds(const KeyIds&) = delete;
+  KeyIds& operator=(const KeyIds&) = delete;
 
  private:
   struct Slot {
@@ -95,7 +99,10 @@ class KeyIds {
   std::int32_t add(std::size_t slot, const Probe& p);
   void grow();
 
-  std::vector<Slot> slots_;
+  // Empty slots (id -1), a table of 2 MB or more on huge pages of its own.
+  static Slot* newSlots(std::size_t count);
+
+  Slot* slots_ = nullptr;
   std::vector<std::uint64_t> highs_;
   std::vector<std::string_view> keys_;
   std::size_t mask_ = 0;

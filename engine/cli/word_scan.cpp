@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <new>
 #include <string_view>
 
 #include "key_ids.h"
@@ -127,7 +128,13 @@ class Scanner {
   // An array of strings, numbered into `out`.
   bool readKeys(std::vector<std::int32_t>& out) {
     if (!expect("[")) return false;
-    out.reserve(size_ / 3);  // each key takes at least three bytes: "",
+    // Each key takes at least three bytes ("",): room for as many as the
+    // rest of the input could hold, in pages touched only as they fill.
+    try {
+      out.reserve(static_cast<std::size_t>(end_ - p_) / 3);
+    } catch (const std::bad_alloc&) {
+      // Grown as it goes instead.
+    }
     p_ = skipSpace(p_, end_);
     if (p_ < end_ && *p_ == ']') return ++p_, true;
     pending_ = 0;

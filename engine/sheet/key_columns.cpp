@@ -1,6 +1,7 @@
 #include "key_columns.h"
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 #include <string>
 
@@ -10,7 +11,7 @@ namespace jx::sheet {
 namespace {
 
 constexpr std::size_t kMaxKeys = 5;
-constexpr int kSampleBlocks = 32;  // rows sampled to order the columns
+constexpr int kSampleRows = 1024;  // per side, to order the columns
 constexpr int kSampleBlockRows = 32;
 constexpr int kBatch = 32;
 
@@ -224,31 +225,32 @@ bool countColumn(const Grid& a, const Grid& b, Unit u, IdTable& table, ColumnIds
   return true;
 }
 
-// Rows sampled from a side: blocks of consecutive rows spread over it.
-std::vector<int> sampleRows(int rows) {
+// About `count` rows of a side in blocks of consecutive rows spread over it
+// (all rows when there are not many more).
+std::vector<int> sampleRows(int rows, int count) {
   std::vector<int> out;
-  if (rows <= kSampleBlocks * kSampleBlockRows) {
+  const int blocks = count / kSampleBlockRows;
+  if (rows <= count) {
     for (int r = 0; r < rows; ++r) out.push_back(r);
     return out;
   }
-  for (int k = 0; k < kSampleBlocks; ++k) {
+  for (int k = 0; k < blocks; ++k) {
     const int start =
-        static_cast<int>(static_cast<long>(k) * (rows - kSampleBlockRows) / (kSampleBlocks - 1));
+        static_cast<int>(static_cast<long>(k) * (rows - kSampleBlockRows) / (blocks - 1));
     for (int r = start; r < start + kSampleBlockRows; ++r) out.push_back(r);
   }
   return out;
 }
 
-// The order in which to count the columns: by distinct texts among sampled
-// rows, so that likely key columns come first and the others can be given up
-// early. Sampled rows are read row by row.
-std::vector<std::size_t> countingOrder(const Grid& a, const Grid& b,
-                                       const std::vector<Unit>& columns) {
+// Distinct texts of some columns among about `count` sampled rows of each
+// side. Sampled rows are read row by row.
+std::vector<std::size_t> sampleDistinct(const Grid& a, const Grid& b,
+                                        const std::vector<Unit>& columns, int count) {
   const std::size_t nc = columns.size();
   std::vector<std::uint64_t> hashes[2];  // [column * samples + sample] per side
   for (int side = 0; side < 2; ++side) {
     const Grid& g = side == 0 ? a : b;
-    const std::vector<int> rows = sampleRows(g.rows());
+    const std::vector<int> rows = sampleRows(g.rows(), count);
     hashes[side].resize(nc * rows.size());
     for (std::size_t j = 0; j < rows.size(); ++j) {
       for (std::size_t i = 0; i < nc; ++i) {
@@ -258,8 +260,9 @@ std::vector<std::size_t> countingOrder(const Grid& a, const Grid& b,
     }
   }
   IdTable table;
-  table.prepare(2 * kSampleBlocks * kSampleBlockRows);
-  std::vector<std::size_t> estimate(nc, 0);
+  table.prepare(hashes[0].size() / std::max<std::size_t>(nc, 1) +
+                hashes[1].size() / std::max<std::size_t>(nc, 1));
+  std::vector<std::size_t> distinct(nc, 0);
   for (std::size_t i = 0; i < nc; ++i) {
     table.clear();
     for (int side = 0; side < 2; ++side) {
@@ -269,12 +272,38 @@ std::vector<std::size_t> countingOrder(const Grid& a, const Grid& b,
         table.idOf(hashes[side][i * n + j], -1, added);
       }
     }
-    estimate[i] = table.size();
+    distinct[i] = table.size();
   }
-  std::vector<std::size_t> order(nc);
+  return distinct;
+}
+
+// The order in which to count the columns: likely key columns first, so that
+// the others can be given up early. Columns are ranked by their distinct texts
+// among 1,024 sampled rows per side; those that tie for the first five places
+// are ranked again on a sixteenth of the rows, where repeats show.
+std::vector<std::size_t> countingOrder(const Grid& a, const Grid& b,
+                                       const std::vector<Unit>& columns) {
+  std::vector<std::size_t> estimate = sampleDistinct(a, b, columns, kSampleRows);
+  std::vector<std::size_t> order(columns.size());
   std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(),
-                   [&](std::size_t x, std::size_t y) { return estimate[x] > estimate[y]; });
+  const auto byEstimate = [&](std::size_t x, std::size_t y) { return estimate[x] > estimate[y]; };
+  std::stable_sort(order.begin(), order.end(), byEstimate);
+
+  const int larger = std::max(a.rows(), b.rows()) / 16 / kSampleBlockRows * kSampleBlockRows;
+  const std::size_t fifth = estimate[order[kMaxKeys - 1]];
+  std::vector<Unit> contenders;
+  std::vector<std::size_t> positions;
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    if (estimate[i] < fifth) continue;
+    contenders.push_back(columns[i]);
+    positions.push_back(i);
+  }
+  if (contenders.size() <= kMaxKeys || larger <= kSampleRows) return order;
+  const std::vector<std::size_t> refined = sampleDistinct(a, b, contenders, larger);
+  for (std::size_t k = 0; k < positions.size(); ++k) {
+    estimate[positions[k]] = refined[k] + std::numeric_limits<std::uint32_t>::max();
+  }
+  std::stable_sort(order.begin(), order.end(), byEstimate);
   return order;
 }
 

@@ -17,6 +17,8 @@ export interface CsvLayout {
   ends: Int32Array;
   /** Cells that are no plain slice of the text (doubled quotes, text after a closing quote). */
   special: string[];
+  /** Where the scan stopped in the text (its length when it read every record). */
+  scanned: number;
 }
 
 /** Collects cell offsets in arrays that grow as needed. */
@@ -32,7 +34,7 @@ export class LayoutBuilder {
     const size = Math.max(16, expectedCells);
     this.starts = new Int32Array(size);
     this.ends = new Int32Array(size);
-    this.rowEnds = new Int32Array(Math.max(16, size >> 3));
+    this.rowEnds = new Int32Array(Math.max(16, size >> 4));
   }
 
   cell(start: number, end: number): void {
@@ -54,14 +56,16 @@ export class LayoutBuilder {
     this.rowEnds[this.rows++] = this.cells;
   }
 
-  done(text: string): CsvLayout {
+  /** The layout; its arrays are views of the builder's, not copies (fresh memory is slow to touch). */
+  done(text: string, scanned: number): CsvLayout {
     return {
       text,
       rows: this.rows,
-      rowEnds: this.rowEnds.slice(0, this.rows),
-      starts: this.starts.slice(0, this.cells),
-      ends: this.ends.slice(0, this.cells),
+      rowEnds: this.rowEnds.subarray(0, this.rows),
+      starts: this.starts.subarray(0, this.cells),
+      ends: this.ends.subarray(0, this.cells),
       special: this.special,
+      scanned,
     };
   }
 }

@@ -6,6 +6,7 @@ import { fieldCounts, LayoutBuilder, layoutRows, type CsvLayout } from './csv-la
 const DELIMITERS = [',', '\t', '|', ';', '\u001e', '\u001f'] as const;
 const NEWLINE_SCAN = 1024 * 1024;
 const DELIMITER_SAMPLE = 10;
+const SIZE_SAMPLE = 200;
 
 const FIELD_START = new Set([',', '\t', '|', ';', '\u001e', '\u001f', '\r', '\n']);
 
@@ -41,50 +42,52 @@ export function scanCsv(
   delimiter: string,
   newline: string,
   limit = Infinity,
+  expectedCells = limit === Infinity ? (text.length >> 3) + 16 : 64,
 ): CsvLayout {
   const n = text.length;
-  const d = delimiter.charCodeAt(0);
-  const nl0 = newline.charCodeAt(0);
-  const nlLong = newline.length === 2;
-  const out = new LayoutBuilder(limit === Infinity ? (n >> 3) + 16 : 64);
+  const out = new LayoutBuilder(expectedCells);
+  if (n === 0) return out.done(text, 0);
+  // The next delimiter and line break at or after the scan position. Each search
+  // starts where the scan is, so the text is searched about once in all.
+  let nextDelimiter = -1;
+  let nextBreak = -1;
   let i = 0;
-  if (n === 0) return out.done(text);
   for (;;) {
-    let c = 0;
+    let open = -1;
+    let close = 0;
+    let doubled = false;
     if (text.charCodeAt(i) === 34) {
-      const open = i;
+      open = i;
       let q = text.indexOf('"', i + 1);
-      let doubled = false;
       while (q >= 0 && text.charCodeAt(q + 1) === 34) {
         doubled = true;
         q = text.indexOf('"', q + 2);
       }
-      const close = q < 0 ? n : q;
+      close = q < 0 ? n : q;
       i = q < 0 ? n : q + 1;
-      // Anything between the closing quote and the next delimiter or line break.
-      const rest = i;
-      for (; i < n; i++) {
-        c = text.charCodeAt(i);
-        if (c === d || (c === nl0 && (!nlLong || text.charCodeAt(i + 1) === 10))) break;
-      }
-      if (!doubled && rest === i) out.cell(open + 1, close);
-      else {
-        const quoted = text.slice(open + 1, close);
-        out.specialCell((doubled ? quoted.replaceAll('""', '"') : quoted) + text.slice(rest, i));
-      }
-    } else {
-      const start = i;
-      for (; i < n; i++) {
-        c = text.charCodeAt(i);
-        if (c === d || (c === nl0 && (!nlLong || text.charCodeAt(i + 1) === 10))) break;
-      }
-      out.cell(start, i);
     }
+    // The field, or what follows its closing quote, ends at a delimiter or line break.
+    if (nextDelimiter < i) {
+      nextDelimiter = text.indexOf(delimiter, i);
+      if (nextDelimiter < 0) nextDelimiter = n;
+    }
+    if (nextBreak < i) {
+      nextBreak = text.indexOf(newline, i);
+      if (nextBreak < 0) nextBreak = n;
+    }
+    const end = nextDelimiter < nextBreak ? nextDelimiter : nextBreak;
+    if (open < 0) out.cell(i, end);
+    else if (!doubled && i === end) out.cell(open + 1, close);
+    else {
+      const quoted = text.slice(open + 1, close);
+      out.specialCell((doubled ? quoted.replaceAll('""', '"') : quoted) + text.slice(i, end));
+    }
+    i = end;
     if (i >= n) {
       out.endRow();
       break;
     }
-    if (c === d) {
+    if (i === nextDelimiter) {
       i++;
       if (i >= n) {
         out.cell(n, n);
@@ -97,7 +100,7 @@ export function scanCsv(
     out.endRow();
     if (out.rows >= limit || i >= n) break;
   }
-  return out.done(text);
+  return out.done(text, i);
 }
 
 /** Comma, tab, "|", ";", U+001E or U+001F: the most regular field count over the first records. */
@@ -128,9 +131,13 @@ export function detectDelimiter(text: string, newline: string): string {
 /** The layout of CSV text: trimmed, delimiter and line break detected. */
 export function csvLayout(text: string): CsvLayout {
   const trimmed = text.trim();
-  if (trimmed === '') return scanCsv('', ',', '\n');
+  if (trimmed === '') return scanCsv('', ',', '\n', Infinity, 0);
   const newline = detectLineBreak(trimmed);
-  return scanCsv(trimmed, detectDelimiter(trimmed, newline), newline);
+  const delimiter = detectDelimiter(trimmed, newline);
+  // Room for the cells from the first records' density, so the arrays rarely grow.
+  const sample = scanCsv(trimmed, delimiter, newline, SIZE_SAMPLE);
+  const expected = Math.ceil((sample.starts.length * trimmed.length) / Math.max(1, sample.scanned));
+  return scanCsv(trimmed, delimiter, newline, Infinity, Math.ceil(expected * 1.05) + 16);
 }
 
 /** Parses CSV text: every field stays text; delimiter and line break are detected. */

@@ -60,10 +60,26 @@ function dateText(year: number, month: number, day: number, time: string | null)
   return `${year}-${two(month)}-${two(day)}${time}`;
 }
 
+/**
+ * Whether the text has what every date notation needs: two of "-", "/", "." (numeric
+ * dates) or three letters (a month name). Most cells fail this before any pattern runs.
+ */
+function mayBeDate(s: string): boolean {
+  let separators = 0;
+  let letters = 0;
+  for (let i = 0; i < s.length; i++) {
+    const c = s.charCodeAt(i);
+    if (c === 45 || c === 46 || c === 47) separators++;
+    else if ((c | 32) >= 97 && (c | 32) <= 122) letters++;
+    if (separators >= 2 || letters >= 3) return true;
+  }
+  return false;
+}
+
 /** The date in "YYYY-MM-DD[ HH:MM[:SS]]" form, or null when the text is no date. */
 export function readDateText(text: string, dayFirst: boolean): string | null {
   const s = text.trim();
-  if (s.length < 6 || s.length > 40) return null;
+  if (s.length < 6 || s.length > 40 || !mayBeDate(s)) return null;
   let m = YEAR_FIRST.exec(s);
   if (m)
     return dateText(Number(m[1]), Number(m[2]), Number(m[3]), timeText(m[4], m[5], m[6], m[7]));
@@ -95,7 +111,7 @@ export function isDayFirst(table: TableData): boolean {
   let firstAbove = false;
   for (const row of table) {
     for (const cell of row) {
-      if (typeof cell !== 'string') continue;
+      if (typeof cell !== 'string' || cell.length < 6) continue;
       const m = NUMERIC.exec(cell.trim());
       if (!m) continue;
       if (Number(m[2]) > 12) return false;

@@ -15,13 +15,27 @@ export function numberValue(text: string): number {
   return NUMBER.test(text) ? Number(text) : NaN;
 }
 
+/** A sort key read once: its trimmed text and its number value (NaN when it is no number). */
+export interface SortKey {
+  text: string;
+  value: number;
+}
+
+export function sortKey(text: string): SortKey {
+  const trimmed = text.trim();
+  return { text: trimmed, value: numberValue(trimmed) };
+}
+
+/** Order of two keys read by sortKey: empty keys last, two different numbers by value, else locale-aware. */
+export function compareKeys(x: SortKey, y: SortKey): number {
+  if (x.text === '' || y.text === '') return x.text === y.text ? 0 : x.text === '' ? 1 : -1;
+  if (!Number.isNaN(x.value) && !Number.isNaN(y.value) && x.value !== y.value)
+    return x.value < y.value ? -1 : 1;
+  collator ??= new Intl.Collator(undefined, { sensitivity: 'base', numeric: true });
+  return collator.compare(x.text, y.text);
+}
+
 /** Sort-key order: empty keys last, two different numbers by value, else locale-aware. */
 export function compareSortKeys(a: string, b: string): number {
-  const x = a.trim();
-  const y = b.trim();
-  if (x === '' || y === '') return x === y ? 0 : x === '' ? 1 : -1;
-  const nx = numberValue(x);
-  const ny = numberValue(y);
-  if (!Number.isNaN(nx) && !Number.isNaN(ny) && nx !== ny) return nx < ny ? -1 : 1;
-  return compareText(x, y);
+  return compareKeys(sortKey(a), sortKey(b));
 }

@@ -2,7 +2,7 @@
 import type { TableCell, TableData } from '../table-engine';
 import { cellText } from '../load/table';
 import { isDayFirst, readDateText } from './dates';
-import { compareSortKeys, compareText } from './ordering';
+import { compareKeys, compareText, sortKey } from './ordering';
 
 export interface PrepareOptions {
   /** 1-based row of the column names; rows above it are left out. */
@@ -60,8 +60,9 @@ function sortOrder(table: TableData, column: number): number[] {
   while (end > 1 && isEmptyRow(table[end - 1])) end--;
   const middle: number[] = [];
   for (let i = 1; i < end; i++) middle.push(i);
-  const keys = table.map((row) => cellText(row[column]).trim());
-  middle.sort((a, b) => compareSortKeys(keys[a], keys[b]));
+  // Each key is trimmed and read as a number once, not at every comparison.
+  const keys = table.map((row) => sortKey(cellText(row[column])));
+  middle.sort((a, b) => compareKeys(keys[a], keys[b]));
   const order = table.length > 0 ? [0, ...middle] : [];
   for (let i = end; i < table.length; i++) order.push(i);
   return order;
