@@ -42,10 +42,13 @@ describe('reading the grid back', () => {
     expect(readBack(rows, [2, 1], true)).toEqual([['t'], ['a'], ['b'], ['c']]);
   });
 
-  it('returns copies, so later edits do not reach a table already read', () => {
-    const rows = [['a', 'b']];
-    const read = readBack(rows, [0], false);
-    rows[0][0] = 'changed';
+  it('shares full rows, and a later edit (which copies its row) does not reach a table already read', () => {
+    const rows = [['a', 'b'], ['c']];
+    const read = readBack(rows, [0, 1], false);
+    expect(read[0]).toBe(rows[0]);
+    expect(read[1]).toEqual(['c', '']);
+    const edited = pasteInto(rows, 0, 0, 'changed');
+    expect(edited[0][0]).toBe('changed');
     expect(read[0][0]).toBe('a');
   });
 });

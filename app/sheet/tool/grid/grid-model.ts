@@ -75,8 +75,9 @@ export function readBack(
   firstRowHeaders: boolean,
 ): TableData {
   const width = widestRow(rows);
+  // Rows are never changed in place (an edit copies its row), so full rows are shared.
   const pad = (r: TableCell[]): TableCell[] =>
-    r.length === width ? r.slice() : [...r, ...Array<TableCell>(width - r.length).fill('')];
+    r.length === width ? r : [...r, ...Array<TableCell>(width - r.length).fill('')];
   const seen = new Uint8Array(rows.length);
   const out: TableData = [];
   if (firstRowHeaders && rows.length > 0) {
