@@ -3,7 +3,8 @@
 # generated inputs; prints median time and median peak memory per contender.
 # Usage: bench/table/run.sh [BUILD_DIR]   (default build/h-table; needs the
 # bench_table_native target and app/wasm/table-engine.js built)
-# ROWS="50000" and CONTENDERS="wasm:cold daff-key:cold" pick a subset.
+# ROWS="50000" and CONTENDERS="wasm:cold daff-key:cold" pick a subset (daff without a
+# key, "daff:cold", takes minutes at 200k and is left out unless asked for).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$root/build/h-table}
@@ -48,7 +49,7 @@ printf '|---|---|---|---|---|---|\n'
 for rows in ${ROWS:-50000 200000}; do
   file=$out/table-$rows.json
   n=$(runs_for "$rows")
-  for entry in ${CONTENDERS:-native:cold wasm:cold daff:cold daff-key:cold wasm:warm daff-key:warm}; do
+  for entry in ${CONTENDERS:-native:cold wasm:cold daff-key:cold daff-key-nohtml:cold wasm:warm daff-key:warm daff-key-nohtml:warm}; do
     contender=${entry%:*}
     mode=${entry#*:}
     results=()
