@@ -7,9 +7,16 @@ import {
   loadTableEngine,
   requestsToRun,
   TableSession,
+  warmTableEngine,
   type NumberedRequest,
   type WorkerReply,
 } from './table-engine';
+
+// The engine loads and warms up while the tables are still being read; a
+// failure here is met again (and reported) by the first request.
+void loadTableEngine()
+  .then((module) => warmTableEngine(module))
+  .catch(() => {});
 
 let queue: NumberedRequest[] = [];
 let draining = false;

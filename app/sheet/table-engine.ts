@@ -104,6 +104,30 @@ function tablesOf(request: unknown): ComparedTables | null {
 }
 
 /**
+ * Compares a small generated pair once on an engine instance of its own, so
+ * that the first real comparison finds the engine's code optimised.
+ */
+export function warmTableEngine(module: TableEngineModule, rows = 400): void {
+  const table = (shift: number): TableData =>
+    Array.from({ length: rows }, (_, r) =>
+      r === 0
+        ? ['id', 'name', 'amount', 'flag']
+        : [r, `name ${(r * 7) % 97}`, r % 13 === shift ? r * 1.5 : r * 2.25, r % 2 === 0],
+    );
+  const engine = new module.TableEngine();
+  try {
+    const original = packTable(table(0));
+    const modified = packTable(table(1).filter((_, r) => r % 50 !== 7));
+    if (!original || !modified) return;
+    const packed = { original, modified, flagBits: packFlags({}) };
+    engine.runPackedBinaryReply(writePacked(packed, engine.inputBuffer(packedByteLength(packed))));
+    decodeReply(engine.replyBuffer(), engine.htmlBuffer());
+  } finally {
+    engine.delete();
+  }
+}
+
+/**
  * One worker's engine state: the alignment of the last "diff" request is kept
  * for "render" requests.
  */
