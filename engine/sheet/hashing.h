@@ -1,11 +1,14 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <vector>
 
 namespace jx::sheet {
+
+inline constexpr std::uint32_t kNoId = 0xFFFFFFFFu;
 
 inline std::uint64_t mix64(std::uint64_t x) {
   x ^= x >> 33;
@@ -117,6 +120,100 @@ class HashIndex {
   std::vector<std::uint32_t> slots_;
   std::size_t mask_ = 0;
   std::size_t count_ = 0;
+};
+
+// Text hashes to ids numbered in order of arrival, open addressing. Each id
+// remembers its hash and the original row it was first seen in (-1 for none).
+// A slot holds the upper half of a hash and its id (8 bytes, so that large
+// columns stay in cache); full hashes are compared through the id. Reused from
+// column to column.
+class IdTable {
+ public:
+  void prepare(std::size_t expected) {
+    std::size_t cap = 16;
+    while (cap < expected * 2) cap <<= 1;
+    if (slots_.size() < cap) slots_.assign(cap, Slot{0, 0});
+    mask_ = slots_.size() - 1;
+    hashes_.reserve(expected);
+    rows_.reserve(expected);
+    sides_.reserve(expected);
+  }
+
+  std::uint32_t idOf(std::uint64_t h, int row, bool& added) {
+    if ((hashes_.size() + 1) * 2 > slots_.size()) grow();
+    const auto tag = static_cast<std::uint32_t>(h >> 32);
+    for (std::size_t i = h & mask_;; i = (i + 1) & mask_) {
+      Slot& s = slots_[i];
+      if (s.idPlusOne == 0) {
+        s = Slot{tag, static_cast<std::uint32_t>(hashes_.size() + 1)};
+        hashes_.push_back(h);
+        rows_.push_back(row);
+        sides_.push_back(0);
+        added = true;
+        return s.idPlusOne - 1;
+      }
+      if (s.tag == tag && hashes_[s.idPlusOne - 1] == h) {
+        added = false;
+        return s.idPlusOne - 1;
+      }
+    }
+  }
+
+  std::uint32_t find(std::uint64_t h) const {
+    const auto tag = static_cast<std::uint32_t>(h >> 32);
+    for (std::size_t i = h & mask_;; i = (i + 1) & mask_) {
+      const Slot& s = slots_[i];
+      if (s.idPlusOne == 0) return kNoId;
+      if (s.tag == tag && hashes_[s.idPlusOne - 1] == h) return s.idPlusOne - 1;
+    }
+  }
+
+  void prefetch(std::uint64_t h) const { __builtin_prefetch(&slots_[h & mask_]); }
+  std::size_t size() const { return hashes_.size(); }
+  std::uint64_t hashOf(std::uint32_t id) const { return hashes_[id]; }
+  int rowOf(std::uint32_t id) const { return rows_[id]; }
+  // Bit s set once the id was seen on side s.
+  std::uint8_t& sides(std::uint32_t id) { return sides_[id]; }
+
+  void clear() {
+    if (hashes_.size() * 8 > slots_.size()) {
+      std::fill(slots_.begin(), slots_.end(), Slot{0, 0});
+    } else {
+      for (std::uint64_t h : hashes_) slots_[slotOf(h)] = Slot{0, 0};
+    }
+    hashes_.clear();
+    rows_.clear();
+    sides_.clear();
+  }
+
+ private:
+  struct Slot {
+    std::uint32_t tag;        // upper half of the hash
+    std::uint32_t idPlusOne;  // 0 for a free slot
+  };
+
+  std::size_t slotOf(std::uint64_t h) const {
+    std::size_t i = h & mask_;
+    while (slots_[i].idPlusOne == 0 || hashes_[slots_[i].idPlusOne - 1] != h) i = (i + 1) & mask_;
+    return i;
+  }
+
+  void grow() {
+    slots_.assign(std::max<std::size_t>(16, slots_.size() * 2), Slot{0, 0});
+    mask_ = slots_.size() - 1;
+    for (std::size_t id = 0; id < hashes_.size(); ++id) {
+      std::size_t i = hashes_[id] & mask_;
+      while (slots_[i].idPlusOne != 0) i = (i + 1) & mask_;
+      slots_[i] =
+          Slot{static_cast<std::uint32_t>(hashes_[id] >> 32), static_cast<std::uint32_t>(id + 1)};
+    }
+  }
+
+  std::vector<Slot> slots_;
+  std::vector<std::uint64_t> hashes_;
+  std::vector<int> rows_;
+  std::vector<std::uint8_t> sides_;
+  std::size_t mask_ = 0;
 };
 
 }  // namespace jx::sheet

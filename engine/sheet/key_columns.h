@@ -5,11 +5,10 @@
 #include <vector>
 
 #include "cell.h"
+#include "hashing.h"
 #include "unit.h"
 
 namespace jx::sheet {
-
-inline constexpr std::uint32_t kNoId = 0xFFFFFFFFu;
 
 // The texts of one matched column, both sides, as ids: texts with the same
 // 64-bit hash get the same id on either side (a missing cell reads as empty).
