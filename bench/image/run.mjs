@@ -6,20 +6,13 @@ import { existsSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { openPage, startHarness } from '../../tests/browser/harness.mjs';
 import { makePhotos } from './make-photos.mjs';
+import { watchLongTasks } from '../long-tasks.mjs';
 
 const rounds = Number(process.argv[2] ?? 5);
 const folder = resolve('bench/results/image');
 const files = existsSync(join(folder, 'photo_b.png'))
   ? [join(folder, 'photo_a.png'), join(folder, 'photo_b.png')]
   : makePhotos(folder);
-
-function watchLongTasks() {
-  window.__longTasks = [];
-  new PerformanceObserver((list) => {
-    for (const e of list.getEntries())
-      window.__longTasks.push({ start: e.startTime, duration: e.duration });
-  }).observe({ type: 'longtask', buffered: true });
-}
 
 /** Resolves with the time the tool shows its next result (after two frames have painted). */
 function nextResult() {

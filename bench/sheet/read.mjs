@@ -15,6 +15,7 @@ import {
 import { basename, join, resolve } from 'node:path';
 import { openPage, SITE, startHarness } from '../../tests/browser/harness.mjs';
 import { makeTables } from './make-tables.mjs';
+import { watchLongTasks } from '../long-tasks.mjs';
 
 const runs = Number(process.argv[2] ?? 5);
 const profileAt = process.argv.indexOf('--profile');
@@ -24,14 +25,6 @@ const pair = existsSync(join(folder, 'table_b.csv'))
   ? [join(folder, 'table_a.csv'), join(folder, 'table_b.csv')]
   : (await makeTables(folder)).csv;
 const DATA = 'bench-sheet-read';
-
-function watchLongTasks() {
-  window.__longTasks = [];
-  new PerformanceObserver((list) => {
-    for (const e of list.getEntries())
-      window.__longTasks.push({ start: e.startTime, duration: e.duration });
-  }).observe({ type: 'longtask', buffered: true });
-}
 
 /** CPU seconds used so far by Chromium's renderer processes (the page and its workers), by thread name. */
 function rendererCpu() {

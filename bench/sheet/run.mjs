@@ -8,6 +8,7 @@ import { copyFileSync, existsSync, mkdirSync, rmSync } from 'node:fs';
 import { basename, join, resolve } from 'node:path';
 import { openPage, SITE, startHarness } from '../../tests/browser/harness.mjs';
 import { makeTables } from './make-tables.mjs';
+import { watchLongTasks } from '../long-tasks.mjs';
 
 const rounds = Number(process.argv[2] ?? 3);
 // Which inputs to run: "csv", "xlsx" or both (the default).
@@ -19,14 +20,6 @@ const files = existsSync(join(folder, 'table_b.xlsx'))
       xlsx: [join(folder, 'table_a.xlsx'), join(folder, 'table_b.xlsx')],
     }
   : await makeTables(folder);
-
-function watchLongTasks() {
-  window.__longTasks = [];
-  new PerformanceObserver((list) => {
-    for (const e of list.getEntries())
-      window.__longTasks.push({ start: e.startTime, duration: e.duration });
-  }).observe({ type: 'longtask', buffered: true });
-}
 
 /** Resident kilobytes of all Chromium renderer processes (the page and its workers). */
 function rendererKb() {

@@ -8,20 +8,13 @@ import { existsSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { openPage, startHarness } from '../../../tests/browser/harness.mjs';
 import { makePdfs } from './make-pdfs.mjs';
+import { watchLongTasks } from '../../long-tasks.mjs';
 
 const rounds = Number(process.argv[2] ?? 3);
 const folder = resolve('bench/results/document');
 const paths = existsSync(join(folder, 'long_v2.pdf'))
   ? [join(folder, 'long_v1.pdf'), join(folder, 'long_v2.pdf')]
   : (await makePdfs(folder)).paths;
-
-function watchLongTasks() {
-  window.__longTasks = [];
-  new PerformanceObserver((list) => {
-    for (const e of list.getEntries())
-      window.__longTasks.push({ start: e.startTime, duration: e.duration });
-  }).observe({ type: 'longtask', buffered: true });
-}
 
 /** Resolves with the time a highlight and a drawn page are both on screen. */
 function firstHighlights() {

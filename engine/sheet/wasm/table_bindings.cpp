@@ -34,31 +34,22 @@ class TableEngine {
   // Answers the JSON request in the first n bytes of the input buffer; returns
   // the reply's byte length.
   std::size_t run(std::size_t n) {
-    std::string().swap(reply_);
-    std::string().swap(html_);
-    const std::size_t size = input_ ? std::min(n, inputSize_) : 0;
-    reply_ = worker_.consumeJson(std::move(input_), size);
-    inputSize_ = 0;
-    return reply_.size();
+    return answer(n, [&](auto request, std::size_t size) {
+      return worker_.consumeJson(std::move(request), size);
+    });
   }
   // The same with the reply in binary form (binary_codec.h); a result's HTML
   // is read separately through htmlBuffer().
   std::size_t runBinaryReply(std::size_t n) {
-    std::string().swap(reply_);
-    std::string().swap(html_);
-    const std::size_t size = input_ ? std::min(n, inputSize_) : 0;
-    reply_ = worker_.consumeJsonBinaryReply(std::move(input_), size, html_);
-    inputSize_ = 0;
-    return reply_.size();
+    return answer(n, [&](auto request, std::size_t size) {
+      return worker_.consumeJsonBinaryReply(std::move(request), size, html_);
+    });
   }
   // The same for a packed "diff" request (packed_request.h).
   std::size_t runPackedBinaryReply(std::size_t n) {
-    std::string().swap(reply_);
-    std::string().swap(html_);
-    const std::size_t size = input_ ? std::min(n, inputSize_) : 0;
-    reply_ = worker_.consumePackedBinaryReply(std::move(input_), size, html_);
-    inputSize_ = 0;
-    return reply_.size();
+    return answer(n, [&](auto request, std::size_t size) {
+      return worker_.consumePackedBinaryReply(std::move(request), size, html_);
+    });
   }
   // The reply's UTF-8 text (valid until the next call).
   emscripten::val replyBuffer() {
@@ -76,6 +67,17 @@ class TableEngine {
   }
 
  private:
+  // Hands the input buffer's first n bytes to `consume`, keeping its reply.
+  template <typename Consume>
+  std::size_t answer(std::size_t n, Consume consume) {
+    std::string().swap(reply_);
+    std::string().swap(html_);
+    const std::size_t size = input_ ? std::min(n, inputSize_) : 0;
+    reply_ = consume(std::move(input_), size);
+    inputSize_ = 0;
+    return reply_.size();
+  }
+
   TableWorker worker_;
   std::unique_ptr<char[]> input_;
   std::size_t inputSize_ = 0;
