@@ -141,7 +141,10 @@ class HostWindow(unittest.TestCase):
 
     def go_home(self):
         self.driver.navigate("app://localhost/")
-        self.driver.wait_for("return document.readyState === 'complete'")
+        # Hydrated on the home page: no late client-side navigation of its own
+        # can then overtake the next page a test opens.
+        self.driver.wait_for("return location.pathname === '/' && document.readyState === 'complete'"
+                             " && document.documentElement.hasAttribute('data-jx-ready')")
 
     def test_window_shows_the_shell(self):
         d = self.driver
