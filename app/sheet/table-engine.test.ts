@@ -263,6 +263,44 @@ describe('superseding requests', () => {
   });
 });
 
+describe('which tables a reply names', () => {
+  // A result whose one cell is the original table's first cell.
+  const firstCell = (id: number) => ({
+    data: {
+      id,
+      html: '',
+      summary: {},
+      widths: new Uint32Array([1]),
+      sources: new Uint32Array([1 << 30]),
+      made: [],
+    },
+  });
+
+  it('a render after a failed diff looks its cells up in the tables the worker kept', async () => {
+    const { worker, sent, fire, reply } = fakeWorker();
+    const client = new TableDiffClient(worker);
+    const first = client.request({
+      type: 'diff',
+      original: [['kept']],
+      modified: [['x']],
+      flags: {},
+    });
+    fire('message', firstCell(sent[0].id));
+    expect(((await first) as TableResult).output).toEqual([['kept']]);
+    const failed = client.request({
+      type: 'diff',
+      original: [['new']],
+      modified: [['y']],
+      flags: {},
+    });
+    reply(sent[1].id, 'out of memory');
+    expect(isTableError((await failed) as TableReply)).toBe(true);
+    const render = client.request({ type: 'render', flags: {} });
+    fire('message', firstCell(sent[2].id));
+    expect(((await render) as TableResult).output).toEqual([['kept']]);
+  });
+});
+
 describe('a failing worker', () => {
   const failures: [string, string, unknown, string][] = [
     ['fails to load', 'error', { message: '' }, 'table worker failed to load or stopped'],

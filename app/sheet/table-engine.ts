@@ -262,6 +262,8 @@ export class TableDiffClient {
   private pending: {
     id: number;
     tables: ComparedTables | null;
+    /** For a "diff": the tables before it, which the worker keeps when the diff fails. */
+    previous?: ComparedTables | null;
     resolve: (r: TableReply | typeof SUPERSEDED) => void;
   } | null = null;
   private worker: WorkerLike;
@@ -283,6 +285,7 @@ export class TableDiffClient {
       const reply = event.data as WorkerReply;
       if (!this.pending || reply?.id !== this.pending.id) return;
       const { id: _id, ...record } = reply;
+      if (isTableError(record as EncodedReply)) this.keepPrevious();
       const tables = this.pending.tables ?? { original: [], modified: [] };
       this.settle(resolveReply(record as EncodedReply, tables.original, tables.modified));
     });
@@ -297,6 +300,11 @@ export class TableDiffClient {
       if (worker !== this.worker) return;
       this.settle({ t: 'e', d: failureText('messageerror', event) });
     });
+  }
+
+  /** A "diff" that failed leaves the worker on the tables before it. */
+  private keepPrevious(): void {
+    if (this.pending?.previous !== undefined) this.compared = this.pending.previous;
   }
 
   private settle(reply: TableReply): void {
@@ -317,6 +325,7 @@ export class TableDiffClient {
     const id = this.nextId++;
     let message: Record<string, unknown> = { ...request, id };
     let transfer: ArrayBuffer[] = [];
+    const previous = request.type === 'diff' ? this.compared : undefined;
     if ('packed' in request) {
       this.compared = request.tables;
       message = { type: 'diff', packed: request.packed, id };
@@ -326,11 +335,12 @@ export class TableDiffClient {
     }
     const tables = this.compared;
     return new Promise((resolve) => {
-      this.pending = { id, tables, resolve };
+      this.pending = { id, tables, previous, resolve };
       try {
         this.worker.postMessage(message, transfer);
       } catch (e) {
         // Tables that cannot be cloned never reach the worker.
+        this.keepPrevious();
         this.settle({ t: 'e', d: e instanceof Error ? e.message : String(e) });
       }
     });

@@ -1,9 +1,8 @@
 // "diff" requests in the engine's packed form: per table, each row's cell
 // count, one code per cell (a text's UTF-16 length, or missing), and all texts
 // (numbers and booleans written as JavaScript writes them) as one UTF-8
-// buffer. Made straight from
-// the tables in one pass (no JSON text), a few thousand rows at a time when
-// asked to pause, and written into engine memory as they are.
+// buffer. Made straight from the tables (no JSON text), a few thousand rows at
+// a time when asked to pause, and written into engine memory as they are.
 
 /** Display flags as the worker receives them. */
 export interface DisplayFlags {
