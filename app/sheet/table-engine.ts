@@ -10,9 +10,9 @@ import createTableEngine, {
   type TableEngineModule,
 } from '../wasm/table-engine.js';
 import {
+  packDiffInto,
   packedByteLength,
   packFlags,
-  packTable,
   packedTransfer,
   writePacked,
   type DisplayFlags,
@@ -116,11 +116,14 @@ export function warmTableEngine(module: TableEngineModule, rows = 400): void {
     );
   const engine = new module.TableEngine();
   try {
-    const original = packTable(table(0));
-    const modified = packTable(table(1).filter((_, r) => r % 50 !== 7));
-    if (!original || !modified) return;
-    const packed = { original, modified, flagBits: packFlags({}) };
-    engine.runPackedBinaryReply(writePacked(packed, engine.inputBuffer(packedByteLength(packed))));
+    const length = packDiffInto(
+      table(0),
+      table(1).filter((_, r) => r % 50 !== 7),
+      packFlags({}),
+      (n) => engine.inputBuffer(n),
+    );
+    if (length === null) return;
+    engine.runPackedBinaryReply(length);
     decodeReply(engine.replyBuffer(), engine.htmlBuffer());
   } finally {
     engine.delete();
@@ -170,11 +173,14 @@ export class TableSession {
     if (packed) return this.runPacked(packed);
     const tables = tablesOf(request);
     if (tables) {
-      const original = packTable(tables.original);
-      const modified = packTable(tables.modified);
-      if (original && modified) {
-        const flags = (request as { flags?: DisplayFlags }).flags;
-        return this.runPacked({ original, modified, flagBits: packFlags(flags) });
+      const engine = this.instance;
+      const flags = packFlags((request as { flags?: DisplayFlags }).flags);
+      const length = packDiffInto(tables.original, tables.modified, flags, (n) =>
+        engine.inputBuffer(n),
+      );
+      if (length !== null) {
+        engine.runPackedBinaryReply(length);
+        return this.readReply();
       }
     }
     return this.runJson(request);

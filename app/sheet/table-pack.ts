@@ -60,6 +60,88 @@ function otherCode(v: unknown): number | null {
   }
 }
 
+/** The longest text JavaScript writes for a number ("-1.7976931348623157e+308"). */
+const MAX_NUMBER_BYTES = 24;
+
+const SCALES = [1, 10, 100, 1e3, 1e4, 1e5, 1e6];
+const EXACT = 2 ** 50;
+
+/**
+ * How many decimals JavaScript writes for `v` when it is an integer or has at
+ * most six decimals and below 2^50 units of its last one; else -1. With that
+ * bound, the scaled integer that reads back as `v` is the only one, and the
+ * fewest decimals that read back are what JavaScript's shortest form writes.
+ */
+function decimalsOf(v: number): number {
+  const a = v < 0 ? -v : v;
+  if (!(a < EXACT)) return -1;
+  if (Number.isInteger(a)) return 0;
+  for (let k = 1; k < SCALES.length; k++) {
+    const m = Math.round(a * SCALES[k]);
+    if (m >= EXACT) return -1;
+    if (m / SCALES[k] === a) return k;
+  }
+  return -1;
+}
+
+/** Writes `v` (with decimalsOf(v) = `decimals` >= 0) as JavaScript does; returns the end. */
+function writeDecimal(v: number, decimals: number, text: Uint8Array, p: number): number {
+  const a = v < 0 ? -v : v;
+  let m = Math.round(a * SCALES[decimals]);
+  if (m === 0) {
+    text[p] = 48; // 0 and -0 are both "0"
+    return p + 1;
+  }
+  if (v < 0) text[p++] = 45;
+  let count = 1;
+  for (let rest = Math.floor(m / 10); rest > 0; rest = Math.floor(rest / 10)) count++;
+  const whole = count > decimals ? count - decimals : 1;
+  const end = p + whole + (decimals > 0 ? 1 + decimals : 0);
+  let q = end;
+  for (let k = 0; k < decimals; k++) {
+    text[--q] = 48 + (m % 10);
+    m = Math.floor(m / 10);
+  }
+  if (decimals > 0) text[--q] = 46; // "."
+  while (q > p) {
+    text[--q] = 48 + (m % 10);
+    m = Math.floor(m / 10);
+  }
+  return end;
+}
+
+/**
+ * Writes characters from..to of `s` as UTF-8 at `p` (room reserved); returns
+ * the end. A lone surrogate is written as its own three bytes, as the JSON
+ * form gives it to the engine, so that two different ones stay different.
+ */
+function writeUtf8(s: string, from: number, to: number, text: Uint8Array, p: number): number {
+  for (let i = from; i < to; i++) {
+    let c = s.charCodeAt(i);
+    if (c < 0x80) {
+      text[p++] = c;
+      continue;
+    }
+    if (c < 0x800) {
+      text[p++] = 0xc0 | (c >> 6);
+      text[p++] = 0x80 | (c & 0x3f);
+      continue;
+    }
+    const next = i + 1 < to ? s.charCodeAt(i + 1) : 0;
+    if (c >= 0xd800 && c < 0xdc00 && next >= 0xdc00 && next < 0xe000) {
+      c = 0x10000 + ((c - 0xd800) << 10) + (next - 0xdc00);
+      i++;
+      text[p++] = 0xf0 | (c >> 18);
+      text[p++] = 0x80 | ((c >> 12) & 0x3f);
+    } else {
+      text[p++] = 0xe0 | (c >> 12);
+    }
+    text[p++] = 0x80 | ((c >> 6) & 0x3f);
+    text[p++] = 0x80 | (c & 0x3f);
+  }
+  return p;
+}
+
 /** Packs one table a slice of rows at a time. */
 class TablePacker {
   readonly rowCells: Int32Array;
@@ -69,12 +151,21 @@ class TablePacker {
   private ascii = true;
   private at = 0;
   private row = 0;
+  private readonly fixed: boolean;
   /** False when a cell is not a scalar (the JSON form then names the fault). */
   ok = true;
 
-  constructor(private readonly rows: unknown[][]) {
-    let cells = 0;
-    for (const row of rows) cells += row.length;
+  /** With `into`, the packed table is written there (room for it is the caller's). */
+  constructor(
+    private readonly rows: unknown[][],
+    cells: number,
+    into?: { rowCells: Int32Array; codes: Int32Array; text: Uint8Array },
+  ) {
+    this.fixed = into !== undefined;
+    if (into) {
+      ({ rowCells: this.rowCells, codes: this.codes, text: this.text } = into);
+      return;
+    }
     this.rowCells = new Int32Array(rows.length);
     this.codes = new Int32Array(cells);
     // Text room from the texts of the first rows, so that it rarely regrows.
@@ -91,41 +182,60 @@ class TablePacker {
     return !this.ok || this.row >= this.rows.length;
   }
 
-  /** Packs up to `count` more rows. */
+  /** Packs up to `count` more rows. One loop with its state in locals: it runs once per cell. */
   step(count: number): void {
     const { rows, rowCells, codes } = this;
     const end = Math.min(rows.length, this.row + count);
-    // The slice's numbers written in one call: JSON writes each as JavaScript
-    // does, several times faster than one String() per number.
+    // Integers and short decimals are written digit by digit; the slice's
+    // other numbers in one call, JSON writing each as JavaScript does (several
+    // times faster than one String() per number).
     const numbers: number[] = [];
     for (let r = this.row; r < end; r++) {
-      for (const v of rows[r]) if (typeof v === 'number' && Number.isFinite(v)) numbers.push(v);
+      const row = rows[r];
+      for (let k = 0; k < row.length; k++) {
+        const v = row[k];
+        if (typeof v === 'number' && Number.isFinite(v) && decimalsOf(v) < 0) numbers.push(v);
+      }
     }
     const digits = numbers.length > 0 ? JSON.stringify(numbers) : '';
     let d = 1; // after "["
     let at = this.at;
+    let text = this.text;
+    let p = this.textBytes;
+    let ascii = this.ascii;
     for (let r = this.row; r < end; r++) {
       const row = rows[r];
       const n = row.length;
       rowCells[r] = n;
       for (let k = 0; k < n; k++) {
         const v = row[k];
+        let s: string;
+        let from = 0;
+        let to: number;
+        let room: number; // bytes the text may take
         if (typeof v === 'string') {
-          codes[at++] = v.length;
-          this.reserve(3 * v.length);
-          this.addText(v);
+          s = v;
+          to = v.length;
+          room = 3 * to;
         } else if (typeof v === 'number' && Number.isFinite(v)) {
-          let e = d;
-          while (digits.charCodeAt(e) !== 44 && digits.charCodeAt(e) !== 93) e++; // "," or "]"
-          codes[at++] = e - d;
-          this.reserve(e - d);
-          this.addAscii(digits, d, e);
-          d = e + 1;
+          const decimals = decimalsOf(v);
+          if (decimals >= 0) {
+            if (p + MAX_NUMBER_BYTES > text.length) text = this.grow(p, MAX_NUMBER_BYTES);
+            const start = p;
+            p = writeDecimal(v, decimals, text, p);
+            codes[at++] = p - start;
+            continue;
+          }
+          s = digits;
+          from = d;
+          to = d;
+          while (digits.charCodeAt(to) !== 44 && digits.charCodeAt(to) !== 93) to++; // "," or "]"
+          d = to + 1;
+          room = to - from;
         } else if (typeof v === 'boolean') {
-          const s = v ? 'true' : 'false';
-          codes[at++] = s.length;
-          this.reserve(s.length);
-          this.addAscii(s, 0, s.length);
+          s = v ? 'true' : 'false';
+          to = s.length;
+          room = to;
         } else {
           const code = otherCode(v);
           if (code === null) {
@@ -133,62 +243,35 @@ class TablePacker {
             return;
           }
           codes[at++] = code;
+          continue;
+        }
+        codes[at++] = to - from;
+        if (p + room > text.length) text = this.grow(p, room);
+        let i = from;
+        for (; i < to; i++) {
+          const c = s.charCodeAt(i);
+          if (c >= 0x80) break;
+          text[p++] = c;
+        }
+        if (i < to) {
+          ascii = false;
+          p = writeUtf8(s, i, to, text, p);
         }
       }
     }
     this.at = at;
     this.row = end;
-  }
-
-  /** Appends characters from..to of an ASCII text (room reserved). */
-  private addAscii(s: string, from: number, to: number): void {
-    const text = this.text;
-    let p = this.textBytes;
-    for (let i = from; i < to; i++) text[p++] = s.charCodeAt(i);
     this.textBytes = p;
+    this.ascii = ascii;
   }
 
-  /** Room for `bytes` more text bytes. */
-  private reserve(bytes: number): void {
-    if (this.textBytes + bytes <= this.text.length) return;
-    const bigger = new Uint8Array(Math.max(this.text.length * 2, this.textBytes + bytes));
-    bigger.set(this.text.subarray(0, this.textBytes));
+  /** A text buffer with room for `bytes` more after the first `used`. */
+  private grow(used: number, bytes: number): Uint8Array {
+    if (this.fixed) throw new Error('packed table outgrew its room');
+    const bigger = new Uint8Array(Math.max(this.text.length * 2, used + bytes));
+    bigger.set(this.text.subarray(0, used));
     this.text = bigger;
-  }
-
-  /**
-   * Appends a text as UTF-8 (room reserved). A lone surrogate is written as
-   * its own three bytes, as the JSON form gives it to the engine, so that two
-   * different ones stay different.
-   */
-  private addText(s: string): void {
-    const text = this.text;
-    let p = this.textBytes;
-    for (let i = 0; i < s.length; i++) {
-      let c = s.charCodeAt(i);
-      if (c < 0x80) {
-        text[p++] = c;
-        continue;
-      }
-      this.ascii = false;
-      if (c < 0x800) {
-        text[p++] = 0xc0 | (c >> 6);
-        text[p++] = 0x80 | (c & 0x3f);
-        continue;
-      }
-      const next = s.charCodeAt(i + 1);
-      if (c >= 0xd800 && c < 0xdc00 && next >= 0xdc00 && next < 0xe000) {
-        c = 0x10000 + ((c - 0xd800) << 10) + (next - 0xdc00);
-        i++;
-        text[p++] = 0xf0 | (c >> 18);
-        text[p++] = 0x80 | ((c >> 12) & 0x3f);
-      } else {
-        text[p++] = 0xe0 | (c >> 12);
-      }
-      text[p++] = 0x80 | ((c >> 6) & 0x3f);
-      text[p++] = 0x80 | (c & 0x3f);
-    }
-    this.textBytes = p;
+    return bigger;
   }
 
   finish(): PackedTable | null {
@@ -202,25 +285,23 @@ class TablePacker {
   }
 }
 
+function cellCount(rows: unknown[][]): number {
+  let cells = 0;
+  for (const row of rows) cells += row.length;
+  return cells;
+}
+
 const isTable = (rows: unknown): rows is unknown[][] =>
   Array.isArray(rows) && rows.every((row) => Array.isArray(row));
 
-/** Packs one table; null when it is not an array of arrays of scalars. */
-export function packTable(rows: unknown): PackedTable | null {
-  if (!isTable(rows)) return null;
-  const packer = new TablePacker(rows);
-  packer.step(rows.length);
-  return packer.finish();
-}
-
-/** The same, `rowsPerStep` rows at a time with `pause` awaited between. */
+/** Packs one table `rowsPerStep` rows at a time, `pause` awaited between; null when it is not an array of arrays of scalars. */
 export async function packTableInSteps(
   rows: unknown,
   pause: () => Promise<void>,
   rowsPerStep = 4000,
 ): Promise<PackedTable | null> {
   if (!isTable(rows)) return null;
-  const packer = new TablePacker(rows);
+  const packer = new TablePacker(rows, cellCount(rows));
   while (!packer.done) {
     packer.step(rowsPerStep);
     await pause();
@@ -241,19 +322,23 @@ export function packedByteLength(p: PackedDiff): number {
 
 const bytesOf = (a: Int32Array) => new Uint8Array(a.buffer, a.byteOffset, a.byteLength);
 
-/** Writes the packed request into `out` (at least packedByteLength bytes); returns its length. */
-export function writePacked(p: PackedDiff, out: Uint8Array): number {
+function writeHead(out: Uint8Array, flagBits: number, tables: PackedTable[]): void {
   const head = new DataView(out.buffer, out.byteOffset, HEAD_BYTES);
   head.setUint32(0, MAGIC, true);
-  head.setUint32(4, p.flagBits, true);
-  let at = HEAD_BYTES;
-  [p.original, p.modified].forEach((t, i) => {
+  head.setUint32(4, flagBits, true);
+  tables.forEach((t, i) => {
     const h = 8 + 16 * i;
     head.setUint32(h, t.rowCells.length, true);
     head.setUint32(h + 4, t.codes.length, true);
     head.setUint32(h + 8, t.text.length, true);
     head.setUint32(h + 12, t.ascii ? 1 : 0, true);
   });
+}
+
+/** Writes the packed request into `out` (at least packedByteLength bytes); returns its length. */
+export function writePacked(p: PackedDiff, out: Uint8Array): number {
+  writeHead(out, p.flagBits, [p.original, p.modified]);
+  let at = HEAD_BYTES;
   for (const t of [p.original, p.modified]) {
     const start = at;
     out.set(bytesOf(t.rowCells), at);
@@ -263,6 +348,61 @@ export function writePacked(p: PackedDiff, out: Uint8Array): number {
     out.set(t.text, at);
     at = start + tableBytes(t);
   }
+  return at;
+}
+
+/** Cells of a table and the most text bytes they can take packed. */
+function roomOf(rows: unknown[][]): { cells: number; text: number } {
+  let cells = 0;
+  let text = 0;
+  for (const row of rows) {
+    cells += row.length;
+    for (let k = 0; k < row.length; k++) {
+      const v = row[k];
+      text += typeof v === 'string' ? 3 * v.length : MAX_NUMBER_BYTES;
+    }
+  }
+  return { cells, text };
+}
+
+/**
+ * Packs a "diff" request straight into the buffer `reserve(bytes)` gives (the
+ * engine's input, 4-byte aligned), sized for the most the tables can take:
+ * no copy in between, and the room left unused is never touched. Returns the
+ * request's length, or null when a table is not an array of arrays of scalars.
+ */
+export function packDiffInto(
+  original: unknown,
+  modified: unknown,
+  flagBits: number,
+  reserve: (bytes: number) => Uint8Array,
+): number | null {
+  if (!isTable(original) || !isTable(modified)) return null;
+  const tables = [original, modified];
+  const rooms = tables.map(roomOf);
+  const total = rooms.reduce(
+    (n, room, i) => n + align8(4 * (tables[i].length + room.cells) + room.text),
+    HEAD_BYTES,
+  );
+  const out = reserve(total);
+  const packed: PackedTable[] = [];
+  let at = HEAD_BYTES;
+  for (const [i, rows] of tables.entries()) {
+    const { cells, text } = rooms[i];
+    const codesAt = at + 4 * rows.length;
+    const textAt = codesAt + 4 * cells;
+    const packer = new TablePacker(rows, cells, {
+      rowCells: new Int32Array(out.buffer, out.byteOffset + at, rows.length),
+      codes: new Int32Array(out.buffer, out.byteOffset + codesAt, cells),
+      text: out.subarray(textAt, textAt + text),
+    });
+    packer.step(rows.length);
+    const table = packer.finish();
+    if (!table) return null;
+    packed.push(table);
+    at = align8(textAt + table.text.length);
+  }
+  writeHead(out, flagBits, packed);
   return at;
 }
 

@@ -10,7 +10,7 @@ import {
   type TableResult,
   type WorkerLike,
 } from '../table-engine';
-import { packedTransfer } from '../table-pack';
+import { packedTransfer, packTableInSteps } from '../table-pack';
 import { htmlWithCharacters } from '../table-reply';
 import { packDiffRequest } from './request-bytes';
 
@@ -60,6 +60,37 @@ const cases: [string, unknown[][], unknown[][], number][] = [
   ],
 ];
 
+// Lone surrogates: the packed form keeps each one's own bytes, so the engine
+// sees the same changes as through JSON (made texts then show one U+FFFD per byte).
+const surrogateCases: [string, unknown[][], unknown[][], number][] = [
+  [
+    'lone surrogates among ASCII cells stay apart',
+    [
+      ['k', 'v'],
+      ['1', '\ud800'],
+      ['2', 'x\udc00'],
+    ],
+    [
+      ['k', 'v'],
+      ['1', '\udbff'],
+      ['2', 'x\udc00'],
+    ],
+    3,
+  ],
+  [
+    'a surrogate pair split over two cells of a changed row',
+    [
+      ['k', 'v', 'w'],
+      ['1', 'a\ud83d', '\ude00b'],
+    ],
+    [
+      ['k', 'v', 'w'],
+      ['1', 'a\ud83d', '\ude01b'],
+    ],
+    2,
+  ],
+];
+
 describe('packed diff request', () => {
   it.each(cases)('%s', async (_, original, modified, per) => {
     const session = new TableSession(await loadTableEngine());
@@ -73,10 +104,23 @@ describe('packed diff request', () => {
       html: htmlWithCharacters((reply as TableResult).html),
     });
     expect(shown(session.answer({ type: 'diff', packed, tables }))).toEqual(plain);
+    // Packed by the session straight into engine memory.
+    expect(shown(session.answer({ type: 'diff', ...tables, flags }))).toEqual(plain);
     // The kept alignment is the packed one.
     expect(shown(session.answer({ type: 'render', flags: {} }))).toEqual(
       session.answerJson({ type: 'render', flags: {} }),
     );
+    session.dispose();
+  });
+
+  it.each(surrogateCases)('%s', async (_, original, modified, per) => {
+    const session = new TableSession(await loadTableEngine());
+    const tables = { original: original as TableData, modified: modified as TableData };
+    const json = session.answerJson({ type: 'diff', ...tables, flags }) as TableResult;
+    const packed = await packDiffRequest(tables.original, tables.modified, flags, per);
+    const reply = session.answer({ type: 'diff', packed, tables }) as TableResult;
+    expect(reply.summary).toEqual(json.summary);
+    expect(reply.output.map((row) => row[1])).toEqual(json.output.map((row) => row[1]));
     session.dispose();
   });
 
@@ -130,5 +174,59 @@ describe('packed diff request', () => {
     void new TableDiffClient(worker).request({ type: 'diff', packed, tables });
     expect(posted[0].transfer).toEqual(buffers);
     expect(Object.keys(posted[0].message).sort()).toEqual(['id', 'packed', 'type']);
+  });
+});
+
+describe('numbers in a packed table', () => {
+  // Each cell's text as the engine reads it: UTF-16 lengths over ASCII bytes.
+  const textsOf = async (rows: unknown[][]) => {
+    const packed = (await packTableInSteps(rows, () => Promise.resolve()))!;
+    const all = new TextDecoder().decode(packed.text);
+    let at = 0;
+    return Array.from(packed.codes, (n) => all.slice(at, (at += n)));
+  };
+
+  it('are written as JavaScript writes them', async () => {
+    const edges = [
+      0,
+      -0,
+      1,
+      -1,
+      7,
+      10,
+      100,
+      0.1,
+      0.2,
+      0.1 + 0.2,
+      1.5,
+      -2.25,
+      1555.56,
+      98.35,
+      0.07,
+      0.000001,
+      1e-7,
+      123456.789012,
+      2 ** 50 - 1,
+      2 ** 50,
+      2 ** 53,
+      1e21,
+      1.7976931348623157e308,
+      5e-324,
+      9007199254740.99,
+      0.1234567,
+      4.35,
+      1.005,
+      1e15 + 0.3,
+    ];
+    // Seeded sweep over integers, short decimals and full doubles of every size.
+    let seed = 20261214;
+    const next = () => (seed = (Math.imul(seed, 1103515245) + 12345) >>> 0) / 2 ** 32;
+    const swept = Array.from({ length: 20000 }, (_, i) => {
+      const scale = 10 ** Math.floor(next() * 30 - 12);
+      const raw = (next() - 0.5) * scale;
+      return i % 3 === 0 ? raw : Math.round(raw * 10 ** (i % 8)) / 10 ** (i % 8);
+    });
+    const numbers = [...edges, ...swept];
+    expect(await textsOf([numbers])).toEqual(numbers.map(String));
   });
 });
