@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 
 namespace jx::sheet {
 
@@ -127,13 +128,13 @@ std::string cellText(const Cell& cell) {
 }
 
 void Grid::reserve(std::size_t cells, std::size_t bytes) {
-  off_.reserve(cells);
-  len_.reserve(cells);
-  present_.reserve(cells);
+  ownEnds_.reserve(cells + 1);
+  ends_ = ownEnds_.data();
   if (bytes > arenaCapacity_) growArena(bytes - arenaSize_);
 }
 
 void Grid::growArena(std::size_t needed) {
+  if (arenaSize_ + needed > kEndMask) throw std::length_error("table text over 2 GB");
   std::size_t capacity = arenaCapacity_ < 64 ? 64 : arenaCapacity_ * 2;
   if (capacity - arenaSize_ < needed) capacity = arenaSize_ + needed;
   std::unique_ptr<char[]> bigger(new char[capacity]);
@@ -144,11 +145,18 @@ void Grid::growArena(std::size_t needed) {
   arenaCapacity_ = capacity;
 }
 
-void Grid::borrowText(std::shared_ptr<const char[]> owner, const char* text, std::size_t size) {
+void Grid::adopt(std::shared_ptr<const char[]> owner, const char* text, std::size_t size,
+                 const std::uint32_t* ends, int rows, int width) {
   arena_.reset();
   borrowed_ = std::move(owner);
   base_ = text;
   arenaSize_ = arenaCapacity_ = size;
+  std::vector<std::uint32_t>().swap(ownEnds_);
+  ends_ = ends;
+  rows_ = rows;
+  width_ = width;
+  cellsInRow_ = 0;
+  open_ = false;
 }
 
 Grid::Grid(const Grid& other)
@@ -156,12 +164,17 @@ Grid::Grid(const Grid& other)
       width_(other.width_),
       cellsInRow_(other.cellsInRow_),
       open_(other.open_),
-      off_(other.off_),
-      len_(other.len_),
-      present_(other.present_) {
+      ownEnds_(other.ownEnds_) {
   if (other.borrowed_) {
-    borrowText(other.borrowed_, other.base_, other.arenaSize_);
-  } else if (other.arenaSize_ > 0) {
+    // Borrowed texts and ends are shared, not copied.
+    borrowed_ = other.borrowed_;
+    base_ = other.base_;
+    arenaSize_ = arenaCapacity_ = other.arenaSize_;
+    ends_ = other.ends_ == other.ownEnds_.data() ? ownEnds_.data() : other.ends_;
+    return;
+  }
+  ends_ = ownEnds_.data();
+  if (other.arenaSize_ > 0) {
     growArena(other.arenaSize_);
     std::memcpy(arena_.get(), other.base_, other.arenaSize_);
     arenaSize_ = other.arenaSize_;
@@ -179,12 +192,12 @@ Grid& Grid::operator=(Grid&& other) noexcept {
   base_ = std::exchange(other.base_, nullptr);
   arenaSize_ = std::exchange(other.arenaSize_, 0);
   arenaCapacity_ = std::exchange(other.arenaCapacity_, 0);
-  off_ = std::move(other.off_);
-  len_ = std::move(other.len_);
-  present_ = std::move(other.present_);
-  other.off_.clear();
-  other.len_.clear();
-  other.present_.clear();
+  const bool own = other.ends_ == other.ownEnds_.data();
+  const std::uint32_t* borrowedEnds = other.ends_;
+  ownEnds_ = std::move(other.ownEnds_);
+  ends_ = own ? ownEnds_.data() : borrowedEnds;
+  other.ownEnds_.assign(1, 0);
+  other.ends_ = other.ownEnds_.data();
   return *this;
 }
 
@@ -200,9 +213,7 @@ void Grid::beginRow() {
 
 void Grid::addMissing() {
   if (rows_ > 0 && cellsInRow_ >= width_) return;
-  off_.push_back(0);
-  len_.push_back(0);
-  present_.push_back(0);
+  pushEnd(static_cast<std::uint32_t>(arenaSize_) | kMissingBit);
   ++cellsInRow_;
 }
 

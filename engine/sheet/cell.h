@@ -53,20 +53,24 @@ inline void copyText(char* to, const char* from, std::size_t n) {
 
 // A table flattened to text cells: `rows` x `width`, where the width is the
 // length of the first row. Short rows are padded with missing cells and cells
-// beyond the width are dropped. Texts live in one arena.
+// beyond the width are dropped. Texts lie one after another in one arena (the
+// grid's own, or borrowed bytes); each cell keeps where its text ends, with
+// the top bit set for a missing cell.
 class Grid {
  public:
+  static constexpr std::uint32_t kMissingBit = 1u << 31;
+  static constexpr std::uint32_t kEndMask = kMissingBit - 1;
+
   int rows() const { return rows_; }
   int width() const { return width_; }
   std::string_view text(int r, int c) const {
-    std::size_t i = static_cast<std::size_t>(r) * width_ + c;
-    return std::string_view(base_ + off_[i], len_[i]);
+    const std::size_t i = index(r, c);
+    const std::uint32_t start = ends_[i] & kEndMask;
+    return std::string_view(base_ + start, (ends_[i + 1] & kEndMask) - start);
   }
   // Position of a cell in row-major order.
   std::size_t index(int r, int c) const { return static_cast<std::size_t>(r) * width_ + c; }
-  bool present(int r, int c) const {
-    return present_[static_cast<std::size_t>(r) * width_ + c] != 0;
-  }
+  bool present(int r, int c) const { return (ends_[index(r, c) + 1] & kMissingBit) == 0; }
 
   // Whether any cell text holds byte `c`: one scan over all texts.
   bool anyTextHas(char c) const {
@@ -81,26 +85,20 @@ class Grid {
   void addText(std::string_view text) {
     if (rows_ > 0 && cellsInRow_ >= width_) return;  // beyond the width: no part
     if (arenaCapacity_ - arenaSize_ < text.size()) growArena(text.size());
-    off_.push_back(static_cast<std::uint32_t>(arenaSize_));
-    len_.push_back(static_cast<std::uint32_t>(text.size()));
-    present_.push_back(1);
     copyText(arena_.get() + arenaSize_, text.data(), text.size());
     arenaSize_ += text.size();
+    pushEnd(static_cast<std::uint32_t>(arenaSize_));
     ++cellsInRow_;
   }
   void addMissing();
   void endRow();
 
-  // Building from texts already laid out in `size` bytes at `text`, kept
-  // alive by `owner`: cells are then added as spans of it, never copied.
-  void borrowText(std::shared_ptr<const char[]> owner, const char* text, std::size_t size);
-  void addSpan(std::uint32_t offset, std::uint32_t length) {
-    if (rows_ > 0 && cellsInRow_ >= width_) return;
-    off_.push_back(offset);
-    len_.push_back(length);
-    present_.push_back(1);
-    ++cellsInRow_;
-  }
+  // A whole grid of `rows` x `width` cells whose texts lie one after another
+  // in `size` bytes at `text`, and whose `ends` (rows * width + 1 entries,
+  // the first 0) are as the grid keeps them. Both are borrowed, kept alive by
+  // `owner`, never copied.
+  void adopt(std::shared_ptr<const char[]> owner, const char* text, std::size_t size,
+             const std::uint32_t* ends, int rows, int width);
 
   static Grid fromTable(const Table& table);
 
@@ -112,6 +110,10 @@ class Grid {
 
  private:
   void growArena(std::size_t needed);
+  void pushEnd(std::uint32_t end) {
+    ownEnds_.push_back(end);
+    ends_ = ownEnds_.data();
+  }
 
   int rows_ = 0;
   int width_ = 0;
@@ -124,9 +126,9 @@ class Grid {
   const char* base_ = nullptr;
   std::size_t arenaSize_ = 0;
   std::size_t arenaCapacity_ = 0;
-  std::vector<std::uint32_t> off_;
-  std::vector<std::uint32_t> len_;
-  std::vector<std::uint8_t> present_;
+  // Cell ends, led by a 0: ownEnds_ or borrowed.
+  std::vector<std::uint32_t> ownEnds_{0};
+  const std::uint32_t* ends_ = ownEnds_.data();
 };
 
 }  // namespace jx::sheet

@@ -44,39 +44,81 @@ std::size_t bytesForUnits(const char* p, std::size_t available, std::uint32_t un
   return seen == units && at <= available ? at : std::string_view::npos;
 }
 
-bool readTable(const TableHead& h, const std::shared_ptr<const char[]>& owner, const char* base,
-               std::size_t size, std::size_t& at, Grid& g, std::string& error) {
-  const std::size_t rowsAt = at;
-  const std::size_t codesAt = rowsAt + 4 * std::size_t{h.rows};
-  const std::size_t textAt = codesAt + 4 * std::size_t{h.cells};
-  const std::size_t end = align8(textAt + h.textBytes);
-  if (end > size) {
-    error = "packed request is cut short";
+// Whether every row has the first row's cell count and every code is a text
+// or missing: such a table's codes become the grid's cell ends in place.
+bool adoptable(const TableHead& h, const char* rowCells, const char* codes) {
+  if (h.rows == 0) return false;
+  const auto width = load<std::int32_t>(rowCells);
+  if (width < 0 || std::size_t{h.rows} * static_cast<std::size_t>(width) != h.cells) return false;
+  for (std::uint32_t r = 1; r < h.rows; ++r) {
+    if (load<std::int32_t>(rowCells + 4 * std::size_t{r}) != width) return false;
+  }
+  for (std::uint32_t i = 0; i < h.cells; ++i) {
+    if (load<std::int32_t>(codes + 4 * std::size_t{i}) < -1) return false;
+  }
+  return true;
+}
+
+// Bytes of the text cell with `code` units starting `t` bytes into the text,
+// or npos when it does not fit.
+std::size_t cellBytes(const TableHead& h, const char* text, std::size_t t, std::int32_t code) {
+  const std::size_t bytes =
+      h.ascii ? static_cast<std::size_t>(code) : bytesForUnits(text + t, h.textBytes - t, code);
+  return bytes == std::string_view::npos || t + bytes > h.textBytes ? std::string_view::npos
+                                                                    : bytes;
+}
+
+// Turns the codes into cell ends where they lie (the slot before them, the
+// last row's cell count, read by then, becomes the leading 0) and hands them
+// with the text to the grid.
+bool adoptInPlace(const TableHead& h, const std::shared_ptr<char[]>& owner, char* codes,
+                  const char* text, int width, Grid& g, std::string& error) {
+  auto* ends = reinterpret_cast<std::uint32_t*>(codes) - 1;
+  ends[0] = 0;
+  std::size_t t = 0;
+  for (std::uint32_t i = 0; i < h.cells; ++i) {
+    const auto code = load<std::int32_t>(codes + 4 * std::size_t{i});
+    if (code == -1) {
+      ends[i + 1] = static_cast<std::uint32_t>(t) | Grid::kMissingBit;
+      continue;
+    }
+    const std::size_t bytes = cellBytes(h, text, t, code);
+    if (bytes == std::string_view::npos) {
+      error = kPackedMismatch;
+      return false;
+    }
+    t += bytes;
+    ends[i + 1] = static_cast<std::uint32_t>(t);
+  }
+  if (t != h.textBytes) {
+    error = kPackedMismatch;
     return false;
   }
-  at = end;
-  const char* text = base + textAt;
+  g.adopt(owner, text, h.textBytes, ends, static_cast<int>(h.rows), width);
+  return true;
+}
+
+// Any other table: its texts are copied into the grid row by row.
+bool copyRows(const TableHead& h, const char* rowCells, const char* codes, const char* text,
+              Grid& g, std::string& error) {
   std::size_t t = 0, cell = 0;
-  // Cells are spans of the request's own text.
-  g.reserve(h.cells, 0);
-  g.borrowText(owner, text, h.textBytes);
+  g.reserve(h.cells, h.textBytes);
   for (std::uint32_t r = 0; r < h.rows; ++r) {
-    const auto n = load<std::int32_t>(base + rowsAt + 4 * std::size_t{r});
+    const auto n = load<std::int32_t>(rowCells + 4 * std::size_t{r});
     if (n < 0 || cell + static_cast<std::size_t>(n) > h.cells) {
       error = "packed request has bad row lengths";
       return false;
     }
     g.beginRow();
     for (std::int32_t k = 0; k < n; ++k) {
-      const auto code = load<std::int32_t>(base + codesAt + 4 * cell++);
+      const auto code = load<std::int32_t>(codes + 4 * cell++);
       if (code >= 0) {
-        const std::size_t bytes = h.ascii ? static_cast<std::size_t>(code)
-                                          : bytesForUnits(text + t, h.textBytes - t, code);
-        if (bytes == std::string_view::npos || t + bytes > h.textBytes) {
+        const std::size_t bytes = cellBytes(h, text, t, code);
+        if (bytes == std::string_view::npos) {
           error = kPackedMismatch;
           return false;
         }
-        g.addSpan(static_cast<std::uint32_t>(t), static_cast<std::uint32_t>(bytes));
+        g.addText(std::string_view(text + t, bytes));
         t += bytes;
       } else if (code == -1) {
         g.addMissing();
@@ -98,6 +140,25 @@ bool readTable(const TableHead& h, const std::shared_ptr<const char[]>& owner, c
   return true;
 }
 
+bool readTable(const TableHead& h, const std::shared_ptr<char[]>& owner, std::size_t size,
+               std::size_t& at, Grid& g, std::string& error) {
+  const std::size_t rowsAt = at;
+  const std::size_t codesAt = rowsAt + 4 * std::size_t{h.rows};
+  const std::size_t textAt = codesAt + 4 * std::size_t{h.cells};
+  const std::size_t end = align8(textAt + h.textBytes);
+  if (end > size) {
+    error = "packed request is cut short";
+    return false;
+  }
+  at = end;
+  char* base = owner.get();
+  if (adoptable(h, base + rowsAt, base + codesAt)) {
+    const auto width = load<std::int32_t>(base + rowsAt);
+    return adoptInPlace(h, owner, base + codesAt, base + textAt, width, g, error);
+  }
+  return copyRows(h, base + rowsAt, base + codesAt, base + textAt, g, error);
+}
+
 }  // namespace
 
 bool readPackedRequest(std::string_view bytes, ParsedRequest& out, std::string& error) {
@@ -106,7 +167,7 @@ bool readPackedRequest(std::string_view bytes, ParsedRequest& out, std::string& 
   return readPackedRequest(std::move(copy), bytes.size(), out, error);
 }
 
-bool readPackedRequest(std::shared_ptr<const char[]> owner, std::size_t size, ParsedRequest& out,
+bool readPackedRequest(std::shared_ptr<char[]> owner, std::size_t size, ParsedRequest& out,
                        std::string& error) {
   const std::string_view bytes(owner.get(), size);
   constexpr std::size_t kHead = 40;
@@ -129,8 +190,8 @@ bool readPackedRequest(std::shared_ptr<const char[]> owner, std::size_t size, Pa
                 load<std::uint32_t>(p + 12)};
   }
   std::size_t at = kHead;
-  return readTable(heads[0], owner, bytes.data(), bytes.size(), at, out.original, error) &&
-         readTable(heads[1], owner, bytes.data(), bytes.size(), at, out.modified, error);
+  return readTable(heads[0], owner, bytes.size(), at, out.original, error) &&
+         readTable(heads[1], owner, bytes.size(), at, out.modified, error);
 }
 
 }  // namespace jx::sheet

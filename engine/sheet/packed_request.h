@@ -27,9 +27,11 @@ inline constexpr std::uint32_t kFlagShowUnchangedColumns = 16;
 
 inline constexpr std::string_view kPackedMismatch = "packed cell texts do not match their lengths";
 
-// Reads a packed request; false with `error` set when it is malformed. The
-// grids' cells are spans of the request's text, which `owner` keeps alive.
-bool readPackedRequest(std::shared_ptr<const char[]> owner, std::size_t size, ParsedRequest& out,
+// Reads a packed request; false with `error` set when it is malformed. A
+// table whose rows all have the first row's length keeps its texts and codes
+// where they are: the codes are rewritten as the grid's cell ends, and
+// `owner` keeps both alive. Other tables are copied.
+bool readPackedRequest(std::shared_ptr<char[]> owner, std::size_t size, ParsedRequest& out,
                        std::string& error);
 // The same for a copy of `bytes`.
 bool readPackedRequest(std::string_view bytes, ParsedRequest& out, std::string& error);

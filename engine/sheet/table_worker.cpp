@@ -207,8 +207,7 @@ std::string TableWorker::consumePackedBinaryReply(std::unique_ptr<char[]> reques
   ParsedRequest req;
   std::string error;
   // The request's bytes stay as the grids' text.
-  const bool ok =
-      readPackedRequest(std::shared_ptr<const char[]>(request.release()), size, req, error);
+  const bool ok = readPackedRequest(std::shared_ptr<char[]>(request.release()), size, req, error);
   marks_ = HtmlMarks::References;
   TableReply r = answerParsed(ok, req, error);
   marks_ = HtmlMarks::Characters;

@@ -104,5 +104,35 @@ TEST(PackedRequest, RefusesMalformedRequests) {
   EXPECT_FALSE(out.modified.present(2, 1));
 }
 
+// A rectangular table keeps its request bytes: its codes become the cell
+// ends in place. Empty, missing and multi-byte cells read back, and a copy of
+// the grid reads the same once the request is gone from the original.
+TEST(PackedRequest, RectangularTableReadsInPlace) {
+  const PackedTableSpec a{{3, 3}, {1, 0, -1, 1, 2, 1}, "k\xC3\xA9\xF0\x9F\x98\x80z", 0};
+  const PackedTableSpec b{{3}, {1, 1, 1}, "xyz", 1};
+  ParsedRequest out;
+  std::string error;
+  ASSERT_TRUE(readPackedRequest(pack(a, b), out, error)) << error;
+  Grid copy;
+  {
+    const Grid& g = out.original;
+    ASSERT_EQ(g.rows(), 2);
+    ASSERT_EQ(g.width(), 3);
+    copy = g;
+  }
+  out = ParsedRequest{};
+  struct Expected {
+    int r, c;
+    bool present;
+    std::string_view text;
+  };
+  for (const auto& e : {Expected{0, 0, true, "k"}, Expected{0, 1, true, ""},
+                        Expected{0, 2, false, ""}, Expected{1, 0, true, "\xC3\xA9"},
+                        Expected{1, 1, true, "\xF0\x9F\x98\x80"}, Expected{1, 2, true, "z"}}) {
+    EXPECT_EQ(copy.present(e.r, e.c), e.present) << e.r << "," << e.c;
+    EXPECT_EQ(copy.text(e.r, e.c), e.text) << e.r << "," << e.c;
+  }
+}
+
 }  // namespace
 }  // namespace jx::sheet
