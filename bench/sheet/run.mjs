@@ -94,7 +94,23 @@ async function run(harness, path, pair) {
   }
   const t1 = await page.evaluate(() => performance.now());
   const shown = page.evaluate(tableShown);
-  await page.getByRole('button', { name: 'Compare', exact: true }).click();
+  // Pressed in the page as soon as it is enabled, as a person's click: a click through the
+  // debugging protocol first waits for its own checks (hundreds of ms under load).
+  await page.evaluate(
+    () =>
+      new Promise((done) => {
+        const press = () => {
+          const button = [...document.querySelectorAll('button')].find(
+            (b) => b.textContent.trim() === 'Compare',
+          );
+          if (button && !button.disabled) {
+            button.click();
+            done();
+          } else requestAnimationFrame(press);
+        };
+        press();
+      }),
+  );
   const t2 = await shown;
   const peakKb = stop();
   const tasks = await page.evaluate(() => window.__longTasks);
