@@ -9,15 +9,21 @@ import createTableEngine, {
   type TableEngineInstance,
   type TableEngineModule,
 } from '../wasm/table-engine.js';
+import { PackedIntake } from './packed-intake';
 import {
   packDiffInto,
   packedByteLength,
   packFlags,
   packedTransfer,
+  packRows,
+  roomBytes,
   writePacked,
   type DisplayFlags,
   type PackedDiff,
+  type PackedTable,
+  type TableRoom,
 } from './table-pack';
+import { nextTask } from './load/next-task';
 import {
   decodeReply,
   resolveReply,
@@ -45,10 +51,26 @@ export interface ComparedTables {
   modified: TableData;
 }
 
+/** A "diff" whose tables follow in packed slices ("slice" messages with its id). */
+export interface DiffStream {
+  rooms: TableRoom[];
+  flagBits: number;
+}
+
+/** One slice of a streamed "diff": rows of table `table` (0 original, 1 modified), packed. */
+export interface SliceMessage {
+  type: 'slice';
+  id: number;
+  table: number;
+  slice: PackedTable;
+}
+
 export type TableRequest =
   | { type: 'diff'; original: TableData; modified: TableData; flags: DisplayFlags }
   /** Packed on the page; `tables` stay on the page to look the reply's cells up in. */
   | { type: 'diff'; packed: PackedDiff; tables: ComparedTables }
+  /** Packed on the page a slice at a time while the worker takes the slices in. */
+  | { type: 'diff'; stream: DiffStream; tables: ComparedTables }
   | { type: 'render'; flags: DisplayFlags };
 
 export type TableReply = TableResult | TableError;
@@ -101,6 +123,14 @@ function tablesOf(request: unknown): ComparedTables | null {
   const r = request as { type?: unknown; original?: unknown; modified?: unknown } | null;
   if (r?.type !== 'diff' || !Array.isArray(r.original) || !Array.isArray(r.modified)) return null;
   return { original: r.original as TableData, modified: r.modified as TableData };
+}
+
+/** A streamed "diff" answered in this thread: its tables are at hand. */
+function streamedTablesOf(request: unknown): ComparedTables | null {
+  const r = request as { type?: unknown; stream?: unknown; tables?: unknown } | null;
+  return r?.type === 'diff' && r.stream
+    ? tablesOf({ type: 'diff', ...(r.tables as object) })
+    : null;
 }
 
 /**
@@ -167,14 +197,33 @@ export class TableSession {
     return this.readReply();
   }
 
+  /** Engine input for a streamed "diff"; its slices are written as they come. */
+  beginStream(stream: DiffStream): PackedIntake {
+    const engine = this.instance;
+    return new PackedIntake(
+      engine.inputBuffer(roomBytes(stream.rooms)),
+      stream.rooms,
+      stream.flagBits,
+    );
+  }
+
+  /** Answers a streamed "diff" once all its slices are in. */
+  answerIntake(intake: PackedIntake): EncodedReply {
+    this.instance.runPackedBinaryReply(intake.finish());
+    return this.readReply();
+  }
+
   /** The reply with its cells still naming the tables (what the worker sends). */
   answerEncoded(request: unknown): EncodedReply {
     const packed = packedOf(request);
     if (packed) return this.runPacked(packed);
-    const tables = tablesOf(request);
+    const streamed = streamedTablesOf(request);
+    const tables = streamed ?? tablesOf(request);
     if (tables) {
       const engine = this.instance;
-      const flags = packFlags((request as { flags?: DisplayFlags }).flags);
+      const flags = streamed
+        ? (request as { stream: DiffStream }).stream.flagBits
+        : packFlags((request as { flags?: DisplayFlags }).flags);
       const length = packDiffInto(tables.original, tables.modified, flags, (n) =>
         engine.inputBuffer(n),
       );
@@ -276,6 +325,7 @@ export class TableDiffClient {
   private failed = false;
   /** Tables of the last "diff" sent: "render" replies name their cells. */
   private compared: ComparedTables | null = null;
+  private lastDiff = 0;
 
   constructor(
     worker: WorkerLike,
@@ -332,10 +382,14 @@ export class TableDiffClient {
     let message: Record<string, unknown> = { ...request, id };
     let transfer: ArrayBuffer[] = [];
     const previous = request.type === 'diff' ? this.compared : undefined;
+    if (request.type === 'diff') this.lastDiff = id;
     if ('packed' in request) {
       this.compared = request.tables;
       message = { type: 'diff', packed: request.packed, id };
       transfer = packedTransfer(request.packed);
+    } else if ('stream' in request) {
+      this.compared = request.tables;
+      message = { type: 'diff', stream: request.stream, id };
     } else if (request.type === 'diff') {
       this.compared = { original: request.original, modified: request.modified };
     }
@@ -344,14 +398,51 @@ export class TableDiffClient {
       this.pending = { id, tables, previous, resolve };
       try {
         this.worker.postMessage(message, transfer);
+        if ('stream' in request) void this.sendSlices(id, request.tables);
       } catch (e) {
         // Tables that cannot be cloned never reach the worker.
-        this.keepPrevious();
-        this.settle({ t: 'e', d: e instanceof Error ? e.message : String(e) });
+        this.failRequest(id, e);
       }
     });
   }
+
+  private failRequest(id: number, error: unknown): void {
+    if (this.pending?.id !== id) return;
+    this.keepPrevious();
+    this.settle({ t: 'e', d: error instanceof Error ? error.message : String(error) });
+  }
+
+  /**
+   * Packs a streamed "diff"'s tables a slice at a time, handing each slice
+   * over as it is made; stops once the request is superseded or failed.
+   */
+  private async sendSlices(id: number, tables: ComparedTables): Promise<void> {
+    const worker = this.worker;
+    try {
+      for (const [table, rows] of [tables.original, tables.modified].entries()) {
+        for (let from = 0; from < rows.length; from += SLICE_ROWS) {
+          await nextTask();
+          // Only a newer "diff" replaces this one in the worker.
+          if (this.lastDiff !== id || worker !== this.worker) return;
+          const slice = packRows(rows, from, Math.min(rows.length, from + SLICE_ROWS));
+          if (!slice) throw new Error('table cells must be text, numbers or booleans');
+          const message: SliceMessage = { type: 'slice', id, table, slice };
+          worker.postMessage(message, [
+            slice.rowCells.buffer,
+            slice.codes.buffer,
+            slice.text.buffer,
+          ]);
+        }
+      }
+    } catch (e) {
+      // The worker's stream stays incomplete; the next "diff" replaces it.
+      this.failRequest(id, e);
+    }
+  }
 }
+
+/** Rows per slice of a streamed "diff". */
+const SLICE_ROWS = 4000;
 
 /** Starts the background worker (kept by the caller for the application's life). */
 export function startTableDiffClient(): TableDiffClient {

@@ -30,7 +30,7 @@ export interface PackedDiff {
 }
 
 const MAGIC = 0x314b504a;
-const HEAD_BYTES = 40;
+export const HEAD_BYTES = 40;
 const MISSING = -1;
 
 /** The engine's flag bits, with the defaults the JSON form has for absent fields. */
@@ -309,7 +309,7 @@ export async function packTableInSteps(
   return packer.finish();
 }
 
-const align8 = (n: number) => (n + 7) & ~7;
+export const align8 = (n: number) => (n + 7) & ~7;
 
 function tableBytes(t: PackedTable): number {
   return align8(4 * (t.rowCells.length + t.codes.length) + t.text.length);
@@ -322,22 +322,34 @@ export function packedByteLength(p: PackedDiff): number {
 
 const bytesOf = (a: Int32Array) => new Uint8Array(a.buffer, a.byteOffset, a.byteLength);
 
-function writeHead(out: Uint8Array, flagBits: number, tables: PackedTable[]): void {
+const sizesOf = (t: PackedTable) => ({
+  rows: t.rowCells.length,
+  cells: t.codes.length,
+  textBytes: t.text.length,
+  ascii: t.ascii,
+});
+
+/** Writes the request head for tables of these sizes. */
+export function writeHead(
+  out: Uint8Array,
+  flagBits: number,
+  tables: { rows: number; cells: number; textBytes: number; ascii: boolean }[],
+): void {
   const head = new DataView(out.buffer, out.byteOffset, HEAD_BYTES);
   head.setUint32(0, MAGIC, true);
   head.setUint32(4, flagBits, true);
   tables.forEach((t, i) => {
     const h = 8 + 16 * i;
-    head.setUint32(h, t.rowCells.length, true);
-    head.setUint32(h + 4, t.codes.length, true);
-    head.setUint32(h + 8, t.text.length, true);
+    head.setUint32(h, t.rows, true);
+    head.setUint32(h + 4, t.cells, true);
+    head.setUint32(h + 8, t.textBytes, true);
     head.setUint32(h + 12, t.ascii ? 1 : 0, true);
   });
 }
 
 /** Writes the packed request into `out` (at least packedByteLength bytes); returns its length. */
 export function writePacked(p: PackedDiff, out: Uint8Array): number {
-  writeHead(out, p.flagBits, [p.original, p.modified]);
+  writeHead(out, p.flagBits, [p.original, p.modified].map(sizesOf));
   let at = HEAD_BYTES;
   for (const t of [p.original, p.modified]) {
     const start = at;
@@ -351,18 +363,44 @@ export function writePacked(p: PackedDiff, out: Uint8Array): number {
   return at;
 }
 
-/** Cells of a table and the most text bytes they can take packed. */
-function roomOf(rows: unknown[][]): { cells: number; text: number } {
+/** A table's rows and cells, and the most text bytes they can take packed. */
+export interface TableRoom {
+  rows: number;
+  cells: number;
+  text: number;
+}
+
+/** The room a table takes packed; null when it is not an array of arrays of scalars. */
+export function roomOf(rows: unknown): TableRoom | null {
+  if (!isTable(rows)) return null;
   let cells = 0;
   let text = 0;
   for (const row of rows) {
     cells += row.length;
     for (let k = 0; k < row.length; k++) {
       const v = row[k];
-      text += typeof v === 'string' ? 3 * v.length : MAX_NUMBER_BYTES;
+      if (typeof v === 'string') text += 3 * v.length;
+      else if (typeof v === 'object' && v !== null) return null;
+      else text += MAX_NUMBER_BYTES;
     }
   }
-  return { cells, text };
+  return { rows: rows.length, cells, text };
+}
+
+/** Bytes of a packed request whose tables take at most `rooms`. */
+export function roomBytes(rooms: TableRoom[]): number {
+  return rooms.reduce(
+    (n, room) => n + align8(4 * (room.rows + room.cells) + room.text),
+    HEAD_BYTES,
+  );
+}
+
+/** Packs rows from..to of a table (checked by roomOf) into buffers of their own. */
+export function packRows(rows: unknown[][], from: number, to: number): PackedTable | null {
+  const part = rows.slice(from, to);
+  const packer = new TablePacker(part, cellCount(part));
+  packer.step(part.length);
+  return packer.finish();
 }
 
 /**
@@ -377,18 +415,15 @@ export function packDiffInto(
   flagBits: number,
   reserve: (bytes: number) => Uint8Array,
 ): number | null {
-  if (!isTable(original) || !isTable(modified)) return null;
-  const tables = [original, modified];
+  const tables = [original, modified] as unknown[][][];
   const rooms = tables.map(roomOf);
-  const total = rooms.reduce(
-    (n, room, i) => n + align8(4 * (tables[i].length + room.cells) + room.text),
-    HEAD_BYTES,
-  );
+  if (!rooms[0] || !rooms[1]) return null;
+  const total = roomBytes(rooms as TableRoom[]);
   const out = reserve(total);
   const packed: PackedTable[] = [];
   let at = HEAD_BYTES;
   for (const [i, rows] of tables.entries()) {
-    const { cells, text } = rooms[i];
+    const { cells, text } = rooms[i]!;
     const codesAt = at + 4 * rows.length;
     const textAt = codesAt + 4 * cells;
     const packer = new TablePacker(rows, cells, {
@@ -402,7 +437,7 @@ export function packDiffInto(
     packed.push(table);
     at = align8(textAt + table.text.length);
   }
-  writeHead(out, flagBits, packed);
+  writeHead(out, flagBits, packed.map(sizesOf));
   return at;
 }
 

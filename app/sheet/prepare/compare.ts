@@ -8,7 +8,7 @@ import {
   type TableRequest,
 } from '../table-engine';
 import { prepareSides, type PrepareOptions } from './prepare';
-import { packDiffRequest } from './request-bytes';
+import { packFlags, roomOf, type TableRoom } from '../table-pack';
 import { relabelResult, type RowMaps } from './row-labels';
 
 /** The display options of the options menu. */
@@ -90,10 +90,20 @@ export class SheetComparer {
     this.rowMaps = built.rowMaps;
     const maps = built.rowMaps;
     const request = built.request as Extract<TableRequest, { original: TableData }>;
-    // Large tables go packed: no single long copy on the page's thread.
-    const packed = await packDiffRequest(request.original, request.modified, flags);
+    // Tables of scalars go packed a slice at a time, the worker taking each
+    // slice into engine memory while the next is made: no single long task on
+    // the page's thread, and no copy of the whole request on either side.
+    const rooms = [roomOf(request.original), roomOf(request.modified)];
     const tables = { original: request.original, modified: request.modified };
-    const reply = await this.client.request(packed ? { type: 'diff', packed, tables } : request);
+    const reply = await this.client.request(
+      rooms[0] && rooms[1]
+        ? {
+            type: 'diff',
+            stream: { rooms: rooms as TableRoom[], flagBits: packFlags(flags) },
+            tables,
+          }
+        : request,
+    );
     return relabel(reply, maps);
   }
 

@@ -1,0 +1,168 @@
+import { describe, expect, it } from 'vitest';
+import { SliceRouter } from './slice-router';
+import {
+  loadTableEngine,
+  TableDiffClient,
+  TableSession,
+  type DisplayFlags,
+  type SliceMessage,
+  type TableData,
+  type WorkerLike,
+} from './table-engine';
+import { packFlags, packRows, roomOf, type TableRoom } from './table-pack';
+import { resolveReply } from './table-reply';
+
+const flags: DisplayFlags = { always_show_order: true, show_unchanged: true };
+
+const cases: [string, unknown[][], unknown[][]][] = [
+  ['empty tables', [], []],
+  ['one side empty', [['k'], ['a']], []],
+  [
+    'ragged rows and typed cells',
+    [['k', 'v'], ['1'], [2, 'x', 'dropped'], [3, true, null]],
+    [
+      ['k', 'v'],
+      ['1', 'y'],
+      [2, 'x'],
+      [3, false, 1.5],
+    ],
+  ],
+  [
+    'non-ASCII text over several slices',
+    [
+      ['k', 'v'],
+      ['1', 'Zürich'],
+      ['2', '東京'],
+      ['3', '😀'],
+      ['4', 'a'],
+    ],
+    [
+      ['k', 'v'],
+      ['1', 'Zurich'],
+      ['2', '東京'],
+      ['3', '😀!'],
+      ['5', 'b'],
+    ],
+  ],
+];
+
+/** The tables as slice messages of `per` rows. */
+function slicesOf(id: number, tables: unknown[][][], per: number): SliceMessage[] {
+  return tables.flatMap((rows, table) =>
+    Array.from({ length: Math.ceil(rows.length / per) }, (_, k) => ({
+      type: 'slice' as const,
+      id,
+      table,
+      slice: packRows(rows, k * per, Math.min(rows.length, (k + 1) * per))!,
+    })),
+  );
+}
+
+const streamOf = (tables: unknown[][][]) => ({
+  rooms: tables.map(roomOf) as TableRoom[],
+  flagBits: packFlags(flags),
+});
+
+describe('streamed diff', () => {
+  it.each(cases)('%s: slices answer as the whole tables do', async (_, original, modified) => {
+    const session = new TableSession(await loadTableEngine());
+    const tables = { original: original as TableData, modified: modified as TableData };
+    const whole = session.answer({ type: 'diff', ...tables, flags });
+    for (const [per, early] of [
+      [1, 0],
+      [2, 1],
+      [3, 99],
+    ]) {
+      const router = new SliceRouter();
+      const messages = slicesOf(per, [original, modified], per);
+      // Some slices come before the request starts, the rest while it waits.
+      messages.slice(0, early).forEach((m) => router.deliver(m));
+      const intake = session.beginStream(streamOf([original, modified]));
+      const running = router.run(per, intake);
+      messages.slice(early).forEach((m) => router.deliver(m));
+      expect(await running).toBeNull();
+      const reply = resolveReply(session.answerIntake(intake), tables.original, tables.modified);
+      expect(reply).toEqual(whole);
+    }
+    session.dispose();
+  });
+
+  it('a newer diff abandons a stream still open, and slices of older streams are dropped', async () => {
+    const session = new TableSession(await loadTableEngine());
+    const tables = [
+      [['k'], ['a'], ['b']],
+      [['k'], ['a']],
+    ];
+    const router = new SliceRouter();
+    const first = router.run(1, session.beginStream(streamOf(tables)));
+    router.deliver(slicesOf(1, tables, 1)[0]);
+    router.abandonOpen();
+    expect(await first).toMatch(/superseded/);
+    const intake = session.beginStream(streamOf(tables));
+    const second = router.run(2, intake);
+    slicesOf(1, tables, 1).forEach((m) => router.deliver(m));
+    expect(intake.complete).toBe(false);
+    slicesOf(2, tables, 2).forEach((m) => router.deliver(m));
+    expect(await second).toBeNull();
+    session.dispose();
+  });
+
+  it.each([
+    ['a slice of the second table first', (m: SliceMessage[]) => [m[1], m[0]]],
+    ['more rows than the room', (m: SliceMessage[]) => [m[0], m[0]]],
+    ['a slice that is not packed', (m: SliceMessage[]) => [{ ...m[0], slice: {} } as SliceMessage]],
+  ])('a bad stream fails without throwing: %s', async (_, order) => {
+    const session = new TableSession(await loadTableEngine());
+    const tables = [
+      [['k'], ['a']],
+      [['k'], ['b']],
+    ];
+    const router = new SliceRouter();
+    const running = router.run(1, session.beginStream(streamOf(tables)));
+    order(slicesOf(1, tables, 2)).forEach((m) => router.deliver(m));
+    expect(await running).toEqual(expect.any(String));
+    session.dispose();
+  });
+
+  it('the client sends the stream, then its slices with their buffers handed over', async () => {
+    const posted: { message: Record<string, unknown>; transfer?: Transferable[] }[] = [];
+    const worker: WorkerLike = {
+      postMessage: (message, transfer) =>
+        posted.push({ message: message as Record<string, unknown>, transfer }),
+      addEventListener: () => {},
+    };
+    const original = Array.from({ length: 9000 }, (_, r) => [String(r), 'x']);
+    const modified = [['0', 'y']];
+    const tables = { original, modified };
+    const stream = streamOf([original, modified]);
+    const client = new TableDiffClient(worker);
+    void client.request({ type: 'diff', stream, tables });
+    await new Promise((done) => setTimeout(done, 50));
+    expect(posted.map((p) => p.message.type)).toEqual(['diff', 'slice', 'slice', 'slice', 'slice']);
+    expect(posted[0].message).toEqual({ type: 'diff', stream, id: 1 });
+    const slices = posted.slice(1).map((p) => p.message as unknown as SliceMessage);
+    expect(slices.map((m) => [m.table, m.slice.rowCells.length])).toEqual([
+      [0, 4000],
+      [0, 4000],
+      [0, 1000],
+      [1, 1],
+    ]);
+    expect(posted[1].transfer).toHaveLength(3);
+    // A "render" after it leaves its slices coming (the worker still runs
+    // that diff); a newer "diff" stops them.
+    posted.length = 0;
+    void client.request({ type: 'diff', stream, tables });
+    void client.request({ type: 'render', flags });
+    await new Promise((done) => setTimeout(done, 50));
+    expect(posted.map((p) => p.message.type)).toEqual([
+      'diff',
+      'render',
+      ...Array(4).fill('slice'),
+    ]);
+    posted.length = 0;
+    void client.request({ type: 'diff', stream, tables });
+    void client.request({ type: 'diff', original, modified, flags });
+    await new Promise((done) => setTimeout(done, 50));
+    expect(posted.map((p) => p.message.type)).toEqual(['diff', 'diff']);
+  });
+});
