@@ -1,6 +1,7 @@
 // The table alignment and cell diff engine (WebAssembly) and the record types
 // of its background worker: requests {type: 'diff', original, modified, flags}
-// (or the same packed, see table-pack.ts) and {type: 'render', flags}; replies
+// (or {type: 'diff', stream} with the tables following in packed "slice"
+// messages, see table-pack.ts) and {type: 'render', flags}; replies
 // {html, summary, output} or {t: 'e', d}. Between the worker and the page the
 // reply travels encoded: its unchanged cells name cells of the compared tables,
 // which the page looks up in its own copy (table-reply.ts).
@@ -12,14 +13,10 @@ import createTableEngine, {
 import { PackedIntake } from './packed-intake';
 import {
   packDiffInto,
-  packedByteLength,
   packFlags,
-  packedTransfer,
   packRows,
   roomBytes,
-  writePacked,
   type DisplayFlags,
-  type PackedDiff,
   type PackedTable,
   type TableRoom,
 } from './table-pack';
@@ -33,7 +30,7 @@ import {
   type TableSummary,
 } from './table-reply';
 
-export type { DisplayFlags, PackedDiff } from './table-pack';
+export type { DisplayFlags } from './table-pack';
 export type {
   EncodedReply,
   EncodedResult,
@@ -67,9 +64,10 @@ export interface SliceMessage {
 
 export type TableRequest =
   | { type: 'diff'; original: TableData; modified: TableData; flags: DisplayFlags }
-  /** Packed on the page; `tables` stay on the page to look the reply's cells up in. */
-  | { type: 'diff'; packed: PackedDiff; tables: ComparedTables }
-  /** Packed on the page a slice at a time while the worker takes the slices in. */
+  /**
+   * Packed on the page a slice at a time while the worker takes the slices in;
+   * `tables` stay on the page to look the reply's cells up in.
+   */
   | { type: 'diff'; stream: DiffStream; tables: ComparedTables }
   | { type: 'render'; flags: DisplayFlags };
 
@@ -112,11 +110,6 @@ function writeJson(engine: TableEngineInstance, request: unknown): number | Tabl
   }
   return result.written;
 }
-
-const packedOf = (request: unknown): PackedDiff | null => {
-  const packed = (request as { packed?: unknown } | null)?.packed;
-  return packed && typeof packed === 'object' ? (packed as PackedDiff) : null;
-};
 
 /** The tables a "diff" request carries, when it carries them. */
 function tablesOf(request: unknown): ComparedTables | null {
@@ -183,13 +176,6 @@ export class TableSession {
     return reply;
   }
 
-  private runPacked(packed: PackedDiff): EncodedReply {
-    const engine = this.instance;
-    const length = writePacked(packed, engine.inputBuffer(packedByteLength(packed)));
-    engine.runPackedBinaryReply(length);
-    return this.readReply();
-  }
-
   private runJson(request: unknown): EncodedReply {
     const length = writeJson(this.instance, request);
     if (typeof length !== 'number') return length;
@@ -215,8 +201,6 @@ export class TableSession {
 
   /** The reply with its cells still naming the tables (what the worker sends). */
   answerEncoded(request: unknown): EncodedReply {
-    const packed = packedOf(request);
-    if (packed) return this.runPacked(packed);
     const streamed = streamedTablesOf(request);
     const tables = streamed ?? tablesOf(request);
     if (tables) {
@@ -380,14 +364,9 @@ export class TableDiffClient {
     }
     const id = this.nextId++;
     let message: Record<string, unknown> = { ...request, id };
-    let transfer: ArrayBuffer[] = [];
     const previous = request.type === 'diff' ? this.compared : undefined;
     if (request.type === 'diff') this.lastDiff = id;
-    if ('packed' in request) {
-      this.compared = request.tables;
-      message = { type: 'diff', packed: request.packed, id };
-      transfer = packedTransfer(request.packed);
-    } else if ('stream' in request) {
+    if ('stream' in request) {
       this.compared = request.tables;
       message = { type: 'diff', stream: request.stream, id };
     } else if (request.type === 'diff') {
@@ -397,7 +376,7 @@ export class TableDiffClient {
     return new Promise((resolve) => {
       this.pending = { id, tables, previous, resolve };
       try {
-        this.worker.postMessage(message, transfer);
+        this.worker.postMessage(message);
         if ('stream' in request) void this.sendSlices(id, request.tables);
       } catch (e) {
         // Tables that cannot be cloned never reach the worker.

@@ -1,8 +1,8 @@
 // "diff" requests in the engine's packed form: per table, each row's cell
 // count, one code per cell (a text's UTF-16 length, or missing), and all texts
 // (numbers and booleans written as JavaScript writes them) as one UTF-8
-// buffer. Made straight from the tables (no JSON text), a few thousand rows at
-// a time when asked to pause, and written into engine memory as they are.
+// buffer. Made straight from the tables (no JSON text): a slice of rows at a
+// time for the worker to take in, or a whole request straight into engine memory.
 
 /** Display flags as the worker receives them. */
 export interface DisplayFlags {
@@ -21,12 +21,6 @@ export interface PackedTable {
   text: Uint8Array;
   /** Every text byte is one UTF-16 unit. */
   ascii: boolean;
-}
-
-export interface PackedDiff {
-  original: PackedTable;
-  modified: PackedTable;
-  flagBits: number;
 }
 
 const MAGIC = 0x314b504a;
@@ -178,10 +172,6 @@ class TablePacker {
     this.text = new Uint8Array(Math.max(1 << 16, Math.ceil(estimate)));
   }
 
-  get done(): boolean {
-    return !this.ok || this.row >= this.rows.length;
-  }
-
   /** Packs up to `count` more rows. One loop with its state in locals: it runs once per cell. */
   step(count: number): void {
     const { rows, rowCells, codes } = this;
@@ -294,33 +284,7 @@ function cellCount(rows: unknown[][]): number {
 const isTable = (rows: unknown): rows is unknown[][] =>
   Array.isArray(rows) && rows.every((row) => Array.isArray(row));
 
-/** Packs one table `rowsPerStep` rows at a time, `pause` awaited between; null when it is not an array of arrays of scalars. */
-export async function packTableInSteps(
-  rows: unknown,
-  pause: () => Promise<void>,
-  rowsPerStep = 4000,
-): Promise<PackedTable | null> {
-  if (!isTable(rows)) return null;
-  const packer = new TablePacker(rows, cellCount(rows));
-  while (!packer.done) {
-    packer.step(rowsPerStep);
-    await pause();
-  }
-  return packer.finish();
-}
-
 export const align8 = (n: number) => (n + 7) & ~7;
-
-function tableBytes(t: PackedTable): number {
-  return align8(4 * (t.rowCells.length + t.codes.length) + t.text.length);
-}
-
-/** Bytes the packed request takes in engine memory. */
-export function packedByteLength(p: PackedDiff): number {
-  return HEAD_BYTES + tableBytes(p.original) + tableBytes(p.modified);
-}
-
-const bytesOf = (a: Int32Array) => new Uint8Array(a.buffer, a.byteOffset, a.byteLength);
 
 const sizesOf = (t: PackedTable) => ({
   rows: t.rowCells.length,
@@ -345,22 +309,6 @@ export function writeHead(
     head.setUint32(h + 8, t.textBytes, true);
     head.setUint32(h + 12, t.ascii ? 1 : 0, true);
   });
-}
-
-/** Writes the packed request into `out` (at least packedByteLength bytes); returns its length. */
-export function writePacked(p: PackedDiff, out: Uint8Array): number {
-  writeHead(out, p.flagBits, [p.original, p.modified].map(sizesOf));
-  let at = HEAD_BYTES;
-  for (const t of [p.original, p.modified]) {
-    const start = at;
-    out.set(bytesOf(t.rowCells), at);
-    at += t.rowCells.byteLength;
-    out.set(bytesOf(t.codes), at);
-    at += t.codes.byteLength;
-    out.set(t.text, at);
-    at = start + tableBytes(t);
-  }
-  return at;
 }
 
 /** A table's rows and cells, and the most text bytes they can take packed. */
@@ -439,10 +387,4 @@ export function packDiffInto(
   }
   writeHead(out, flagBits, packed.map(sizesOf));
   return at;
-}
-
-/** The buffers a packed request can hand over without copying. */
-export function packedTransfer(p: PackedDiff): ArrayBuffer[] {
-  const all = [p.original, p.modified].flatMap((t) => [t.rowCells, t.codes, t.text]);
-  return [...new Set(all.map((a) => a.buffer as ArrayBuffer))];
 }

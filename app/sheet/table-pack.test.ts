@@ -2,24 +2,21 @@ import { describe, expect, it } from 'vitest';
 import {
   isTableError,
   loadTableEngine,
-  TableDiffClient,
   TableSession,
   type DisplayFlags,
   type TableData,
   type TableReply,
   type TableResult,
-  type WorkerLike,
-} from '../table-engine';
-import { packedTransfer, packTableInSteps } from '../table-pack';
-import { htmlWithCharacters } from '../table-reply';
-import { packDiffRequest } from './request-bytes';
+} from './table-engine';
+import { packRows, roomOf } from './table-pack';
+import { htmlWithCharacters } from './table-reply';
 
 const flags: DisplayFlags = { always_show_order: true, show_unchanged: true };
 
 // Tables whose packed request must get the same answer as their JSON text.
-const cases: [string, unknown[][], unknown[][], number][] = [
-  ['empty tables', [], [], 3],
-  ['one row per step', [['a'], ['b'], ['c']], [['a'], ['c']], 1],
+const cases: [string, unknown[][], unknown[][]][] = [
+  ['empty tables', [], []],
+  ['one column', [['a'], ['b'], ['c']], [['a'], ['c']]],
   [
     'ragged rows: short ones padded, cells beyond the first row dropped',
     [['k', 'v'], ['1'], ['2', 'x', 'dropped']],
@@ -28,7 +25,6 @@ const cases: [string, unknown[][], unknown[][], number][] = [
       ['1', 'y'],
       ['2', 'x', 'other'],
     ],
-    2,
   ],
   [
     'typed cells as JSON writes them',
@@ -44,7 +40,6 @@ const cases: [string, unknown[][], unknown[][], number][] = [
       [2, '1e+21', 'false', 'null'],
       [3, 0, 1, undefined],
     ],
-    2,
   ],
   [
     'non-ASCII text, quotes and control characters',
@@ -56,13 +51,12 @@ const cases: [string, unknown[][], unknown[][], number][] = [
       ['"q"', 'a,b', 'Zürich→東京 😀!'],
       ['\n\t\\', '\u0000', 'ss'],
     ],
-    1,
   ],
 ];
 
 // Lone surrogates: the packed form keeps each one's own bytes, so the engine
 // sees the same changes as through JSON (made texts then show one U+FFFD per byte).
-const surrogateCases: [string, unknown[][], unknown[][], number][] = [
+const surrogateCases: [string, unknown[][], unknown[][]][] = [
   [
     'lone surrogates among ASCII cells stay apart',
     [
@@ -75,7 +69,6 @@ const surrogateCases: [string, unknown[][], unknown[][], number][] = [
       ['1', '\udbff'],
       ['2', 'x\udc00'],
     ],
-    3,
   ],
   [
     'a surrogate pair split over two cells of a changed row',
@@ -87,23 +80,19 @@ const surrogateCases: [string, unknown[][], unknown[][], number][] = [
       ['k', 'v', 'w'],
       ['1', 'a\ud83d', '\ude01b'],
     ],
-    2,
   ],
 ];
 
 describe('packed diff request', () => {
-  it.each(cases)('%s', async (_, original, modified, per) => {
+  it.each(cases)('%s', async (_, original, modified) => {
     const session = new TableSession(await loadTableEngine());
     const tables = { original: original as TableData, modified: modified as TableData };
     const json = session.answerJson({ type: 'diff', ...tables, flags }) as TableResult;
     const plain = { ...json, html: json.html && htmlWithCharacters(json.html) };
-    const packed = await packDiffRequest(tables.original, tables.modified, flags, per);
-    expect(packed).not.toBeNull();
     const shown = (reply: TableReply) => ({
       ...reply,
       html: htmlWithCharacters((reply as TableResult).html),
     });
-    expect(shown(session.answer({ type: 'diff', packed, tables }))).toEqual(plain);
     // Packed by the session straight into engine memory.
     expect(shown(session.answer({ type: 'diff', ...tables, flags }))).toEqual(plain);
     // The kept alignment is the packed one.
@@ -113,20 +102,20 @@ describe('packed diff request', () => {
     session.dispose();
   });
 
-  it.each(surrogateCases)('%s', async (_, original, modified, per) => {
+  it.each(surrogateCases)('%s', async (_, original, modified) => {
     const session = new TableSession(await loadTableEngine());
     const tables = { original: original as TableData, modified: modified as TableData };
     const json = session.answerJson({ type: 'diff', ...tables, flags }) as TableResult;
-    const packed = await packDiffRequest(tables.original, tables.modified, flags, per);
-    const reply = session.answer({ type: 'diff', packed, tables }) as TableResult;
+    const reply = session.answer({ type: 'diff', ...tables, flags }) as TableResult;
     expect(reply.summary).toEqual(json.summary);
     expect(reply.output.map((row) => row[1])).toEqual(json.output.map((row) => row[1]));
     session.dispose();
   });
 
-  it('tables that are not arrays of scalars are not packed', async () => {
-    expect(await packDiffRequest([[{ a: 1 }]] as unknown as TableData, [], flags)).toBeNull();
-    expect(await packDiffRequest(['row'] as unknown as TableData, [], flags)).toBeNull();
+  it('tables that are not arrays of scalars take no room: they go as JSON', () => {
+    expect(roomOf([[{ a: 1 }]])).toBeNull();
+    expect(roomOf(['row'])).toBeNull();
+    expect(roomOf([['a', 1, true, null]])).toEqual({ rows: 1, cells: 4, text: 3 + 3 * 24 });
   });
 
   it('unchanged cells come back as the caller gave them, lone surrogates included', async () => {
@@ -152,41 +141,25 @@ describe('packed diff request', () => {
       ['\ud83d', '\ude00'],
       ['1', '3'],
     ];
-    const packed = await packDiffRequest(original, modified, flags);
     const session = new TableSession(await loadTableEngine());
-    const reply = session.answer({ type: 'diff', packed, tables: { original, modified } });
+    const reply = session.answer({ type: 'diff', original, modified, flags });
     expect(isTableError(reply)).toBe(false);
     const output = (reply as Exclude<TableReply, { t: 'e' }>).output;
     expect(output.at(-1)).toEqual(['1:1', '->', '1', '2->3']);
     expect(output.find((row) => row[1] === '@@')).toEqual(['', '@@', '\ud83d', '\ude00']);
   });
-
-  it('the client hands the packed buffers over and keeps the tables on its side', async () => {
-    const posted: { message: Record<string, unknown>; transfer?: Transferable[] }[] = [];
-    const worker: WorkerLike = {
-      postMessage: (message, transfer) =>
-        posted.push({ message: message as Record<string, unknown>, transfer }),
-      addEventListener: () => {},
-    };
-    const tables = { original: [['a']], modified: [['b']] };
-    const packed = (await packDiffRequest(tables.original, tables.modified, flags, 1))!;
-    const buffers = packedTransfer(packed);
-    void new TableDiffClient(worker).request({ type: 'diff', packed, tables });
-    expect(posted[0].transfer).toEqual(buffers);
-    expect(Object.keys(posted[0].message).sort()).toEqual(['id', 'packed', 'type']);
-  });
 });
 
 describe('numbers in a packed table', () => {
   // Each cell's text as the engine reads it: UTF-16 lengths over ASCII bytes.
-  const textsOf = async (rows: unknown[][]) => {
-    const packed = (await packTableInSteps(rows, () => Promise.resolve()))!;
+  const textsOf = (rows: unknown[][]) => {
+    const packed = packRows(rows, 0, rows.length)!;
     const all = new TextDecoder().decode(packed.text);
     let at = 0;
     return Array.from(packed.codes, (n) => all.slice(at, (at += n)));
   };
 
-  it('are written as JavaScript writes them', async () => {
+  it('are written as JavaScript writes them', () => {
     const edges = [
       0,
       -0,
@@ -227,6 +200,6 @@ describe('numbers in a packed table', () => {
       return i % 3 === 0 ? raw : Math.round(raw * 10 ** (i % 8)) / 10 ** (i % 8);
     });
     const numbers = [...edges, ...swept];
-    expect(await textsOf([numbers])).toEqual(numbers.map(String));
+    expect(textsOf([numbers])).toEqual(numbers.map(String));
   });
 });
