@@ -21,7 +21,7 @@ rm -rf "$out/app"
 npx tsc --ignoreConfig app/sheet/table-engine.ts --outDir "$out/app/sheet" --module es2022 \
   --target es2022 --moduleResolution bundler --skipLibCheck
 # Node needs the file extension on the wrapper's own relative imports.
-sed -i -E "s#(from '\./[a-z-]+)';#\1.js';#" "$out"/app/sheet/*.js
+sed -i -E "s#(from '\./[a-z/-]+)';#\1.js';#" $(find "$out/app/sheet" -name '*.js')
 mkdir -p "$out/app/wasm"
 cp app/wasm/table-engine.js "$out/app/wasm/"
 
