@@ -2,8 +2,10 @@
 // Usage: node contender.mjs wasm|wasm-json|daff|daff-key|daff-key-nohtml REQUEST.json [warm]
 // (daff-key-nohtml: daff with the key producing its highlighted rows and
 // summary, without DiffRender's HTML)
-// With "warm", one untimed run on the first 2,000 rows comes first (JIT and
-// engine memory warmed, as in a worker that has already compared once).
+// With "warm", one untimed run on the first 2,000 rows comes first (JIT warmed,
+// as in a worker that has compared a small pair before). With "hot", one
+// untimed run on the whole tables comes first: code and memory as in a worker
+// that compares again after an edit (no first touch of fresh memory).
 // Prints {contender, ms, maxRssMB, outputRows}. The request file is read and
 // parsed before timing: every contender starts from the same JS tables.
 import { readFileSync } from 'node:fs';
@@ -60,6 +62,8 @@ if (mode === 'warm') {
   [original, modified] = full.map((t) => t.slice(0, 2001));
   run();
   [original, modified] = full;
+} else if (mode === 'hot') {
+  run();
 }
 
 const t0 = performance.now();
