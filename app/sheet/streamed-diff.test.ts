@@ -111,6 +111,10 @@ describe('streamed diff', () => {
     ['a slice of the second table first', (m: SliceMessage[]) => [m[1], m[0]]],
     ['more rows than the room', (m: SliceMessage[]) => [m[0], m[0]]],
     ['a slice that is not packed', (m: SliceMessage[]) => [{ ...m[0], slice: {} } as SliceMessage]],
+    [
+      'the mark the page sends when it cannot pack',
+      () => [{ type: 'slice', id: 1, table: -1 } as unknown as SliceMessage],
+    ],
   ])('a bad stream fails without throwing: %s', async (_, order) => {
     const session = new TableSession(await loadTableEngine());
     const tables = [
@@ -164,5 +168,26 @@ describe('streamed diff', () => {
     void client.request({ type: 'diff', original, modified, flags });
     await new Promise((done) => setTimeout(done, 50));
     expect(posted.map((p) => p.message.type)).toEqual(['diff', 'diff']);
+  });
+
+  it('a table that stops being packable ends the stream in the worker and fails the request', async () => {
+    const posted: Record<string, unknown>[] = [];
+    const worker: WorkerLike = {
+      postMessage: (message) => posted.push(message as Record<string, unknown>),
+      addEventListener: () => {},
+    };
+    const original: unknown[][] = [['k'], ['a']];
+    const modified: unknown[][] = [['k'], ['b']];
+    const stream = streamOf([original, modified]);
+    // Changed after its room was measured.
+    modified[1] = [{ not: 'a scalar' }];
+    const client = new TableDiffClient(worker);
+    const reply = await client.request({
+      type: 'diff',
+      stream,
+      tables: { original, modified } as { original: TableData; modified: TableData },
+    });
+    expect(reply).toEqual({ t: 'e', d: expect.stringMatching(/scalars|text, numbers/) });
+    expect(posted.at(-1)).toEqual({ type: 'slice', id: 1, table: -1 });
   });
 });

@@ -414,7 +414,12 @@ export class TableDiffClient {
         }
       }
     } catch (e) {
-      // The worker's stream stays incomplete; the next "diff" replaces it.
+      // A slice the worker cannot take ends its stream, so requests behind it go on.
+      try {
+        worker.postMessage({ type: 'slice', id, table: -1 });
+      } catch {
+        // The worker is gone; its failure is reported on its own.
+      }
       this.failRequest(id, e);
     }
   }
