@@ -1,12 +1,13 @@
 // One timed run of one contender on one request file, in this process.
-// Usage: node contender.mjs wasm|wasm-json|daff|daff-key|daff-key-nohtml REQUEST.json [warm]
+// Usage: node contender.mjs wasm|wasm-json|daff|daff-key|daff-key-nohtml REQUEST.json [cold|warm|hot]
 // (daff-key-nohtml: daff with the key producing its highlighted rows and
 // summary, without DiffRender's HTML)
 // With "warm", one untimed run on the first 2,000 rows comes first (JIT warmed,
 // as in a worker that has compared a small pair before). With "hot", one
 // untimed run on the whole tables comes first: code and memory as in a worker
 // that compares again after an edit (no first touch of fresh memory).
-// Prints {contender, ms, maxRssMB, outputRows}. The request file is read and
+// Prints {contender, ms, cpuMs, maxRssMB, outputRows}, cpuMs being the
+// process's CPU time during the timed call. The request file is read and
 // parsed before timing: every contender starts from the same JS tables.
 import { readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
@@ -66,14 +67,17 @@ if (mode === 'warm') {
   run();
 }
 
+const cpu0 = process.cpuUsage();
 const t0 = performance.now();
 const rows = run();
 const ms = performance.now() - t0;
+const cpu = process.cpuUsage(cpu0);
 const maxRssMB = process.resourceUsage().maxRSS / 1024;
 console.log(
   JSON.stringify({
     contender: kind,
     ms: Math.round(ms),
+    cpuMs: Math.round((cpu.user + cpu.system) / 1000),
     maxRssMB: Math.round(maxRssMB),
     outputRows: rows,
   }),
