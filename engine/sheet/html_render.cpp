@@ -1,7 +1,11 @@
 #include "html_render.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <vector>
+
+#include "cell.h"
 
 namespace jx::sheet {
 namespace {
@@ -111,16 +115,51 @@ const char* cellClasses(const DiffTable& t, std::size_t i, const DiffCell& cell)
   return classes;
 }
 
-// Size of the HTML before escaping, so the text is written without regrowing.
+// Writes straight into a string's bytes: room is made once per cell for the
+// most it can take, so each piece is a plain copy.
+class HtmlWriter {
+ public:
+  explicit HtmlWriter(std::size_t hint) { out_.resize(hint > 64 ? hint : 64); }
+
+  // Room for `n` more bytes.
+  void room(std::size_t n) {
+    if (out_.size() - at_ < n) out_.resize(std::max(out_.size() * 2, at_ + n));
+  }
+  void put(std::string_view s) {
+    copyText(out_.data() + at_, s.data(), s.size());
+    at_ += s.size();
+  }
+  void put(char c) { out_[at_++] = c; }
+  // Text escaped for HTML: at most five bytes for each of its bytes.
+  void escaped(std::string_view text) {
+    char* p = out_.data() + at_;
+    for (const char ch : text) {
+      if (!kSpecial[static_cast<unsigned char>(ch)]) {
+        *p++ = ch;
+        continue;
+      }
+      const std::string_view e = ch == '&' ? "&amp;" : ch == '<' ? "&lt;" : "&gt;";
+      std::memcpy(p, e.data(), e.size());
+      p += e.size();
+    }
+    at_ = static_cast<std::size_t>(p - out_.data());
+  }
+  std::string done() && {
+    out_.resize(at_);
+    return std::move(out_);
+  }
+
+ private:
+  std::string out_;
+  std::size_t at_ = 0;
+};
+
+// Size of the HTML before escaping: the writer rarely has to grow.
 std::size_t htmlSizeHint(const DiffTable& t) {
   std::size_t n = 96;
   for (const DiffRow& row : t.rows) {
-    const char* cls = rowClass(row, t.separator);
-    n += (cls ? 13 + std::char_traits<char>::length(cls) : 4) + 6;
-    for (std::size_t i = 0; i < row.cells.size(); ++i) {
-      const DiffCell& cell = row.cells[i];
-      const char* classes = cellClasses(t, i, cell);
-      n += 9 + (classes ? 9 + std::char_traits<char>::length(classes) : 0);
+    n += 32 + 24 * row.cells.size();
+    for (const DiffCell& cell : row.cells) {
       if (cell.change >= 0) {
         const CellChange& ch = t.changes[cell.change];
         n += ch.before.size() + 7 + ch.after.size();
@@ -135,49 +174,61 @@ std::size_t htmlSizeHint(const DiffTable& t) {
 }  // namespace
 
 std::string renderHtml(const DiffTable& t, HtmlMarks marks) {
-  std::string out;
-  out.reserve(htmlSizeHint(t));
-  out += "<table>\n<thead>\n";
+  HtmlWriter w(htmlSizeHint(t));
+  w.room(32);
+  w.put("<table>\n<thead>\n");
   bool inBody = false;
+  std::string change;
   for (const DiffRow& row : t.rows) {
     const bool head = row.kind == RowKind::ColumnNumbers || row.kind == RowKind::Schema ||
                       row.kind == RowKind::Header;
+    w.room(64);
     if (!head && !inBody) {
-      out += "</thead>\n<tbody>\n";
+      w.put("</thead>\n<tbody>\n");
       inBody = true;
     }
-    const char* cls = rowClass(row, t.separator);
-    if (cls) {
-      out += "<tr class=\"";
-      out += cls;
-      out += "\">";
+    if (const char* cls = rowClass(row, t.separator)) {
+      w.put("<tr class=\"");
+      w.put(cls);
+      w.put("\">");
     } else {
-      out += "<tr>";
+      w.put("<tr>");
     }
-    const bool th = row.kind == RowKind::Header;
+    const std::string_view open = row.kind == RowKind::Header ? "<th" : "<td";
+    const std::string_view close = row.kind == RowKind::Header ? "</th>" : "</td>";
     for (std::size_t i = 0; i < row.cells.size(); ++i) {
       const DiffCell& cell = row.cells[i];
-      const char* classes = cellClasses(t, i, cell);
-      out += th ? "<th" : "<td";
-      if (classes) {
-        out += " class=\"";
-        out += classes;
-        out += '"';
-      }
-      out += '>';
+      std::string_view text = cell.text;
+      bool escape = true;
       if (cell.change >= 0) {
         const CellChange& ch = t.changes[cell.change];
-        appendChangeHtml(out, ch.before, ch.after, marks);
-      } else {
-        appendEscaped(out, cell.text);
+        change.clear();
+        appendChangeHtml(change, ch.before, ch.after, marks);
+        text = change;
+        escape = false;
       }
-      out += th ? "</th>" : "</td>";
+      w.room(48 + (escape ? 5 : 1) * text.size());
+      w.put(open);
+      if (const char* classes = cellClasses(t, i, cell)) {
+        w.put(" class=\"");
+        w.put(classes);
+        w.put('"');
+      }
+      w.put('>');
+      if (escape) {
+        w.escaped(text);
+      } else {
+        w.put(text);
+      }
+      w.put(close);
     }
-    out += "</tr>\n";
+    w.room(8);
+    w.put("</tr>\n");
   }
-  if (!inBody) out += "</thead>\n<tbody>\n";
-  out += "</tbody>\n</table>\n";
-  return out;
+  w.room(48);
+  if (!inBody) w.put("</thead>\n<tbody>\n");
+  w.put("</tbody>\n</table>\n");
+  return std::move(w).done();
 }
 
 }  // namespace jx::sheet
