@@ -202,36 +202,39 @@ void emitRows(const Context& x, const ColumnFacts& cols, const RowFacts& rows, c
   const Alignment& al = x.al;
   const Grid& a = al.a;
   const Grid& b = al.b;
-  auto addRow = [&](RowKind rk, std::string_view index, std::string_view act) -> DiffRow& {
-    DiffRow& row = t.rows.emplace_back();
-    row.kind = rk;
-    row.cells.reserve(kept.columns.size() + 2);
-    row.cells.push_back({index});
-    row.cells.push_back({act});
-    return row;
+  // Cells go one after another into the table's store; each row learns its
+  // span once all are written (the store no longer moves then).
+  std::vector<std::size_t> starts;
+  starts.reserve(kept.rows.size() + 4);
+  t.cellStore.reserve((kept.rows.size() + 3) * (kept.columns.size() + 2));
+  auto addRow = [&](RowKind rk, std::string_view index, std::string_view act) {
+    t.rows.push_back({rk, {}});
+    starts.push_back(t.cellStore.size());
+    t.cellStore.push_back({index});
+    t.cellStore.push_back({act});
   };
   const std::string_view dots = "...";
   const std::string_view separator = t.own(t.separator);
 
   {
-    DiffRow& row = addRow(RowKind::ColumnNumbers, "@:@", "");
+    addRow(RowKind::ColumnNumbers, "@:@", "");
     for (int c : kept.columns) {
-      row.cells.push_back({c < 0 ? dots : t.own(columnLabel(al.columns[c]))});
+      t.cellStore.push_back({c < 0 ? dots : t.own(columnLabel(al.columns[c]))});
     }
   }
   if (cols.anySchema) {
-    DiffRow& row = addRow(RowKind::Schema, "", "!");
-    for (int c : kept.columns) row.cells.push_back({c < 0 ? dots : t.own(cols.schema[c])});
+    addRow(RowKind::Schema, "", "!");
+    for (int c : kept.columns) t.cellStore.push_back({c < 0 ? dots : t.own(cols.schema[c])});
   }
   if (x.flags.showHeaders) {
-    DiffRow& row = addRow(RowKind::Header, "", "@@");
+    addRow(RowKind::Header, "", "@@");
     for (int c : kept.columns) {
       if (c < 0) {
-        row.cells.push_back({dots});
+        t.cellStore.push_back({dots});
         continue;
       }
       const Unit& cu = al.columns[c];
-      row.cells.push_back(
+      t.cellStore.push_back(
           cu.r >= 0 ? (al.headerB >= 0 ? sourced(b, al.headerB, cu.r, kFromModified) : DiffCell{})
                     : (al.headerA >= 0 ? sourced(a, al.headerA, cu.l, kFromOriginal) : DiffCell{}));
     }
@@ -239,16 +242,15 @@ void emitRows(const Context& x, const ColumnFacts& cols, const RowFacts& rows, c
 
   for (int k : kept.rows) {
     if (k < 0) {
-      DiffRow& row = addRow(RowKind::Gap, "", "...");
-      for (std::size_t i = 0; i < kept.columns.size(); ++i) row.cells.push_back({dots});
+      addRow(RowKind::Gap, "", "...");
+      for (std::size_t i = 0; i < kept.columns.size(); ++i) t.cellStore.push_back({dots});
       continue;
     }
     const Unit& u = al.rows[rows.dataRows[k]];
-    DiffRow& row =
-        addRow(RowKind::Data, t.own(unitLabel(u)), actionText(rows.action[k], separator));
+    addRow(RowKind::Data, t.own(unitLabel(u)), actionText(rows.action[k], separator));
     for (int c : kept.columns) {
       if (c < 0) {
-        row.cells.push_back({dots});
+        t.cellStore.push_back({dots});
         continue;
       }
       const Unit& cu = al.columns[c];
@@ -258,22 +260,27 @@ void emitRows(const Context& x, const ColumnFacts& cols, const RowFacts& rows, c
         const std::string_view x0 = a.text(u.l, cu.l);
         const std::string_view y0 = b.text(u.r, cu.r);
         if (cellsEqual(x0, y0, x.opts)) {
-          row.cells.push_back(sourced(a, u.l, cu.l, kFromOriginal));
+          t.cellStore.push_back(sourced(a, u.l, cu.l, kFromOriginal));
         } else {
           CellChange ch{changedValue(a.present(u.l, cu.l), x0),
                         changedValue(b.present(u.r, cu.r), y0)};
           const std::string_view text = t.own(ch.before + t.separator + ch.after);
           t.changes.push_back(std::move(ch));
-          row.cells.push_back({text, static_cast<int>(t.changes.size() - 1)});
+          t.cellStore.push_back({text, static_cast<int>(t.changes.size() - 1)});
         }
       } else if (hasA) {
-        row.cells.push_back(sourced(a, u.l, cu.l, kFromOriginal));
+        t.cellStore.push_back(sourced(a, u.l, cu.l, kFromOriginal));
       } else if (hasB) {
-        row.cells.push_back(sourced(b, u.r, cu.r, kFromModified));
+        t.cellStore.push_back(sourced(b, u.r, cu.r, kFromModified));
       } else {
-        row.cells.push_back({});
+        t.cellStore.push_back({});
       }
     }
+  }
+  starts.push_back(t.cellStore.size());
+  for (std::size_t r = 0; r < t.rows.size(); ++r) {
+    t.rows[r].cells =
+        std::span<const DiffCell>(t.cellStore).subspan(starts[r], starts[r + 1] - starts[r]);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,7 +38,7 @@ struct DiffCell {
 
 struct DiffRow {
   RowKind kind = RowKind::Data;
-  std::vector<DiffCell> cells;  // [0] index, [1] action, then one per column
+  std::span<const DiffCell> cells;  // [0] index, [1] action, then one per column
 };
 
 struct CellChange {
@@ -56,7 +57,8 @@ struct DiffTable {
 
   std::string_view own(std::string text) { return owned.emplace_back(std::move(text)); }
 
-  std::deque<std::string> owned;  // texts made here (labels, changed cells)
+  std::deque<std::string> owned;    // texts made here (labels, changed cells)
+  std::vector<DiffCell> cellStore;  // all rows' cells, one after another
   std::vector<DiffRow> rows;
   std::vector<ColumnKind> columns;  // one per shown column (cells from [2])
   std::vector<CellChange> changes;
