@@ -154,12 +154,17 @@ class HtmlWriter {
   std::size_t at_ = 0;
 };
 
-// Size of the HTML before escaping: the writer rarely has to grow.
+// Size of the HTML before escaping: the writer rarely has to grow, and the
+// bytes it makes room for are about the bytes it writes.
 std::size_t htmlSizeHint(const DiffTable& t) {
   std::size_t n = 96;
   for (const DiffRow& row : t.rows) {
-    n += 32 + 24 * row.cells.size();
-    for (const DiffCell& cell : row.cells) {
+    const char* cls = rowClass(row, t.separator);
+    n += (cls ? 13 + std::char_traits<char>::length(cls) : 4) + 6;
+    for (std::size_t i = 0; i < row.cells.size(); ++i) {
+      const DiffCell& cell = row.cells[i];
+      const char* classes = cellClasses(t, i, cell);
+      n += 9 + (classes ? 9 + std::char_traits<char>::length(classes) : 0);
       if (cell.change >= 0) {
         const CellChange& ch = t.changes[cell.change];
         n += ch.before.size() + 7 + ch.after.size();
@@ -168,7 +173,7 @@ std::size_t htmlSizeHint(const DiffTable& t) {
       }
     }
   }
-  return n + n / 64;
+  return n + n / 64 + 64;
 }
 
 }  // namespace
