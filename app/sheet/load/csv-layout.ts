@@ -84,8 +84,8 @@ export function fieldCounts(layout: CsvLayout): number[] {
   return counts;
 }
 
-/** Appends records `from` up to (not including) `to` to `out` as rows of text cells. */
-export function appendRows(layout: CsvLayout, from: number, to: number, out: TableData): void {
+/** Writes records `from` up to (not including) `to` into `out` at their own indexes, as rows of text cells. */
+export function makeRows(layout: CsvLayout, from: number, to: number, out: TableData): void {
   const { text, rowEnds, starts, ends, special } = layout;
   // Cells gather in one dense array that each row copies: rows come out dense and exactly
   // as long as they are (an array made with its length stays "holey", slower to read).
@@ -100,14 +100,42 @@ export function appendRows(layout: CsvLayout, from: number, to: number, out: Tab
       if (c < cells.length) cells[c] = cell;
       else cells.push(cell);
     }
-    out.push(cells.slice(0, width));
+    out[r] = cells.slice(0, width);
   }
+}
+
+/**
+ * For each record, how many of its cells hold something other than white space (the
+ * count header row detection works from), read from the offsets without making the cells.
+ */
+export function filledCounts(layout: CsvLayout): Int32Array {
+  const { text, rowEnds, starts, ends, special } = layout;
+  const counts = new Int32Array(layout.rows);
+  let k = 0;
+  for (let r = 0; r < layout.rows; r++) {
+    const end = rowEnds[r];
+    let n = 0;
+    for (; k < end; k++) {
+      const e = ends[k];
+      if (e < 0) {
+        if (special[-e - 1].trim() !== '') n++;
+        continue;
+      }
+      const s = starts[k];
+      if (e === s) continue;
+      // A visible ASCII first character settles it; anything else is trimmed.
+      const c = text.charCodeAt(s);
+      if ((c > 32 && c < 127) || text.slice(s, e).trim() !== '') n++;
+    }
+    counts[r] = n;
+  }
+  return counts;
 }
 
 /** All records as rows of text cells. */
 export function layoutRows(layout: CsvLayout): TableData {
   const out: TableData = [];
-  appendRows(layout, 0, layout.rows, out);
+  makeRows(layout, 0, layout.rows, out);
   return out;
 }
 
