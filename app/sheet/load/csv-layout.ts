@@ -17,27 +17,40 @@ export interface CsvLayout {
   ends: Int32Array;
   /** Cells that are no plain slice of the text (doubled quotes, text after a closing quote). */
   special: string[];
+  /** For record r, how many of its cells hold something other than white space. */
+  filled: Int32Array;
   /** Where the scan stopped in the text (its length when it read every record). */
   scanned: number;
 }
 
-/** Collects cell offsets in arrays that grow as needed. */
+/** Collects cell offsets into the text in arrays that grow as needed. */
 export class LayoutBuilder {
   private starts: Int32Array;
   private ends: Int32Array;
   private rowEnds: Int32Array;
+  private filled: Int32Array;
   private readonly special: string[] = [];
+  private rowFilled = 0;
   cells = 0;
   rows = 0;
 
-  constructor(expectedCells: number) {
+  constructor(
+    private readonly text: string,
+    expectedCells: number,
+  ) {
     const size = Math.max(16, expectedCells);
     this.starts = new Int32Array(size);
     this.ends = new Int32Array(size);
     this.rowEnds = new Int32Array(Math.max(16, size >> 4));
+    this.filled = new Int32Array(this.rowEnds.length);
   }
 
   cell(start: number, end: number): void {
+    if (end > start) {
+      // A visible ASCII first character settles it; anything else is trimmed.
+      const c = this.text.charCodeAt(start);
+      if ((c > 32 && c < 127) || this.text.slice(start, end).trim() !== '') this.rowFilled++;
+    }
     if (this.cells === this.starts.length) {
       this.starts = grow(this.starts);
       this.ends = grow(this.ends);
@@ -47,24 +60,31 @@ export class LayoutBuilder {
   }
 
   specialCell(value: string): void {
+    if (value.trim() !== '') this.rowFilled++;
     this.special.push(value);
     this.cell(0, -this.special.length);
   }
 
   endRow(): void {
-    if (this.rows === this.rowEnds.length) this.rowEnds = grow(this.rowEnds);
+    if (this.rows === this.rowEnds.length) {
+      this.rowEnds = grow(this.rowEnds);
+      this.filled = grow(this.filled);
+    }
+    this.filled[this.rows] = this.rowFilled;
+    this.rowFilled = 0;
     this.rowEnds[this.rows++] = this.cells;
   }
 
   /** The layout; its arrays are views of the builder's, not copies (fresh memory is slow to touch). */
-  done(text: string, scanned: number): CsvLayout {
+  done(scanned: number): CsvLayout {
     return {
-      text,
+      text: this.text,
       rows: this.rows,
       rowEnds: this.rowEnds.subarray(0, this.rows),
       starts: this.starts.subarray(0, this.cells),
       ends: this.ends.subarray(0, this.cells),
       special: this.special,
+      filled: this.filled.subarray(0, this.rows),
       scanned,
     };
   }
@@ -104,34 +124,6 @@ export function makeRows(layout: CsvLayout, from: number, to: number, out: Table
   }
 }
 
-/**
- * For each record, how many of its cells hold something other than white space (the
- * count header row detection works from), read from the offsets without making the cells.
- */
-export function filledCounts(layout: CsvLayout): Int32Array {
-  const { text, rowEnds, starts, ends, special } = layout;
-  const counts = new Int32Array(layout.rows);
-  let k = 0;
-  for (let r = 0; r < layout.rows; r++) {
-    const end = rowEnds[r];
-    let n = 0;
-    for (; k < end; k++) {
-      const e = ends[k];
-      if (e < 0) {
-        if (special[-e - 1].trim() !== '') n++;
-        continue;
-      }
-      const s = starts[k];
-      if (e === s) continue;
-      // A visible ASCII first character settles it; anything else is trimmed.
-      const c = text.charCodeAt(s);
-      if ((c > 32 && c < 127) || text.slice(s, e).trim() !== '') n++;
-    }
-    counts[r] = n;
-  }
-  return counts;
-}
-
 /** All records as rows of text cells. */
 export function layoutRows(layout: CsvLayout): TableData {
   const out: TableData = [];
@@ -141,5 +133,10 @@ export function layoutRows(layout: CsvLayout): TableData {
 
 /** The typed arrays a layout holds, for a transfer list. */
 export function layoutBuffers(layout: CsvLayout): ArrayBuffer[] {
-  return [layout.rowEnds.buffer, layout.starts.buffer, layout.ends.buffer] as ArrayBuffer[];
+  return [
+    layout.rowEnds.buffer,
+    layout.starts.buffer,
+    layout.ends.buffer,
+    layout.filled.buffer,
+  ] as ArrayBuffer[];
 }

@@ -1,11 +1,10 @@
 /**
- * The CSV worker's answer: the file's layout and its filled-cell counts, with the
- * file's bytes instead of its text. Typed arrays and bytes are transferred, not
+ * The CSV worker's answer: the file's layout, with the file's bytes instead of its text. Typed arrays and bytes are transferred, not
  * copied; the page decodes the bytes again, which costs it less than receiving a copy
  * of the text.
  */
 import { csvEncoding, csvLayout, decodeCsv, type CsvEncoding } from './csv';
-import { filledCounts, layoutBuffers, type CsvLayout } from './csv-layout';
+import { layoutBuffers, type CsvLayout } from './csv-layout';
 
 export type CsvReply =
   | {
@@ -13,7 +12,6 @@ export type CsvReply =
       ok: true;
       /** The layout without its text (see csvTextOfReply). */
       layout: CsvLayout;
-      counts: Int32Array;
       bytes: Uint8Array;
       encoding: CsvEncoding;
     }
@@ -33,14 +31,9 @@ export function csvReply(
   try {
     const { encoding, text } = csvEncoding(bytes);
     const layout = csvLayout(text ?? decodeCsv(bytes, encoding));
-    const counts = filledCounts(layout);
     return {
-      message: { id, ok: true, layout: { ...layout, text: '' }, counts, bytes, encoding },
-      transfer: [
-        ...layoutBuffers(layout),
-        counts.buffer as ArrayBuffer,
-        bytes.buffer as ArrayBuffer,
-      ],
+      message: { id, ok: true, layout: { ...layout, text: '' }, bytes, encoding },
+      transfer: [...layoutBuffers(layout), bytes.buffer as ArrayBuffer],
     };
   } catch (error) {
     const text = error instanceof Error ? error.message : String(error);

@@ -45,8 +45,8 @@ export function scanCsv(
   expectedCells = limit === Infinity ? (text.length >> 3) + 16 : 64,
 ): CsvLayout {
   const n = text.length;
-  const out = new LayoutBuilder(expectedCells);
-  if (n === 0) return out.done(text, 0);
+  const out = new LayoutBuilder(text, expectedCells);
+  if (n === 0) return out.done(0);
   // The next delimiter and line break at or after the scan position. Each search
   // starts where the scan is, so the text is searched about once in all.
   let nextDelimiter = -1;
@@ -100,7 +100,7 @@ export function scanCsv(
     out.endRow();
     if (out.rows >= limit || i >= n) break;
   }
-  return out.done(text, i);
+  return out.done(i);
 }
 
 /** Comma, tab, "|", ";", U+001E or U+001F: the most regular field count over the first records. */

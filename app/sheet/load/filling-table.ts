@@ -1,7 +1,7 @@
 /**
  * A CSV side's table whose rows are made from the file's layout as they are needed: the
  * first rows at once, any other row when it is drawn, the rest in short steps in the
- * background. The table is a full-length array from the start; a row not made yet is a
+ * background, once no other file is being read. The table is a full-length array from the start; a row not made yet is a
  * shared empty row until then. Code that reads every row asks for the whole table first
  * (`wholeTable` now, or `tableFilled` between steps); what the page needs while rows are
  * still coming (content, widest row, filled-cell counts) is known from the layout.
@@ -25,6 +25,8 @@ export interface TableFacts {
 
 interface Fill {
   layout: CsvLayout | null;
+  /** Someone waits for the whole table: steps no longer give way to file reading. */
+  urgent: boolean;
   /** Rows before this one are all made. */
   next: number;
   facts: TableFacts;
@@ -36,8 +38,24 @@ const fills = new WeakMap<TableData, Fill>();
 
 const SLICE_MS = 12;
 const STEP_ROWS = 250;
+const WAIT_MS = 16;
 
-function factsOf(layout: CsvLayout, counts: Int32Array): TableFacts {
+// Files still being read in workers: their replies, not the steps, should have the page.
+let reading = 0;
+
+/** Marks a file being read until the returned function is called; steps wait meanwhile. */
+export function holdSteps(): () => void {
+  reading++;
+  let released = false;
+  return () => {
+    if (released) return;
+    released = true;
+    reading--;
+  };
+}
+
+function factsOf(layout: CsvLayout): TableFacts {
+  const counts = layout.filled;
   let width = 0;
   let hasContent = false;
   let start = 0;
@@ -68,19 +86,15 @@ function makeUpTo(table: TableData, fill: Fill, to: number): void {
 
 /**
  * The table of a layout: its first `firstRows` rows made now, the others in steps of about
- * 12 ms in turns nothing more urgent wants. `counts` are the layout's filled-cell counts.
+ * 12 ms in turns nothing more urgent wants.
  */
-export function fillingTable(
-  layout: CsvLayout,
-  counts: Int32Array,
-  firstRows = 500,
-  sliceMs = SLICE_MS,
-): TableData {
+export function fillingTable(layout: CsvLayout, firstRows = 500, sliceMs = SLICE_MS): TableData {
   const table: TableData = new Array<TableCell[]>(layout.rows).fill(PENDING);
   const fill: Fill = {
     layout,
+    urgent: false,
     next: 0,
-    facts: factsOf(layout, counts),
+    facts: factsOf(layout),
     done: Promise.resolve(table),
   };
   fills.set(table, fill);
@@ -91,6 +105,7 @@ export function fillingTable(
 
 async function fillInSteps(table: TableData, fill: Fill, sliceMs: number): Promise<TableData> {
   while (fill.layout) {
+    while (reading > 0 && !fill.urgent) await new Promise((done) => setTimeout(done, WAIT_MS));
     await backgroundTask();
     const started = performance.now();
     while (fill.layout && performance.now() - started < sliceMs) {
@@ -118,7 +133,10 @@ export function wholeTable(table: TableData): TableData {
 
 /** Resolves with the table once every row is made, in steps. */
 export function tableFilled(table: TableData): Promise<TableData> {
-  return fills.get(table)?.done ?? Promise.resolve(table);
+  const fill = fills.get(table);
+  if (!fill) return Promise.resolve(table);
+  fill.urgent = true;
+  return fill.done;
 }
 
 /** What the layout told of a table made by `fillingTable`; undefined for other tables. */

@@ -1,7 +1,6 @@
 /**
  * A parse outcome as one worker message. A CSV table travels as its layout (typed
- * arrays of offsets and the file's bytes, transferred) with its filled-cell counts; the
- * page decodes the text and makes the table's rows as they are needed (filling-table).
+ * arrays of offsets and the file's bytes, transferred); the page decodes the text and makes the table's rows as they are needed (filling-table).
  */
 import type { TableData } from '../table-engine';
 import { makeRows, type CsvLayout } from './csv-layout';
@@ -52,5 +51,5 @@ export function outcomeOf(message: ParseMessage): ParseOutcome {
   const { id: _id, ...outcome } = message;
   if (!outcome.ok || !('layout' in outcome)) return outcome;
   const layout = { ...outcome.layout, text: csvTextOfReply(outcome) };
-  return { ok: true, table: fillingTable(layout, outcome.counts) };
+  return { ok: true, table: fillingTable(layout) };
 }
