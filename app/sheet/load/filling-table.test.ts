@@ -2,14 +2,7 @@ import { describe, expect, test } from 'vitest';
 import { detectHeaderRow } from '../prepare/header-row';
 import { pasteInto, readBack, shownOrder, widestRow } from '../tool/grid/grid-model';
 import { csvLayout, parseCsv } from './csv';
-import {
-  fillingTable,
-  holdSteps,
-  rowOf,
-  tableFacts,
-  tableFilled,
-  wholeTable,
-} from './filling-table';
+import { fillingTable, rowOf, tableFacts, tableFilled, wholeTable } from './filling-table';
 import { tableHasContent } from './table';
 
 /** A filling table of the text with only its first `firstRows` rows made, and no background steps yet. */
@@ -69,19 +62,6 @@ describe('a table whose rows are still coming', () => {
     const sort = { column: 0, direction: 'desc' } as const;
     expect(shownOrder(filling(LATE, 1), false, sort)).toEqual(shownOrder(whole, false, sort));
     expect(pasteInto(filling(LATE, 1), 0, 0, 'x\ty')).toEqual(pasteInto(whole, 0, 0, 'x\ty'));
-  });
-
-  test('steps wait while a file is read, unless the whole table is awaited', async () => {
-    const pause = (ms: number) => new Promise((done) => setTimeout(done, ms));
-    const release = holdSteps();
-    const waiting = filling('a\nb\nc', 1);
-    const awaited = filling('x\ny\nz', 1);
-    expect(await tableFilled(awaited)).toEqual([['x'], ['y'], ['z']]);
-    await pause(60);
-    expect(waiting[2]).toEqual([]);
-    release();
-    await pause(60);
-    expect(waiting).toEqual([['a'], ['b'], ['c']]);
   });
 
   test('other tables have no facts and are filled already', async () => {

@@ -1,14 +1,14 @@
 /**
  * A CSV side's table whose rows are made from the file's layout as they are needed: the
  * first rows at once, any other row when it is drawn, the rest in short steps in the
- * background, once no other file is being read. The table is a full-length array from the start; a row not made yet is a
+ * background. The table is a full-length array from the start; a row not made yet is a
  * shared empty row until then. Code that reads every row asks for the whole table first
  * (`wholeTable` now, or `tableFilled` between steps); what the page needs while rows are
  * still coming (content, widest row, filled-cell counts) is known from the layout.
  */
 import type { TableCell, TableData } from '../table-engine';
 import { makeRows, type CsvLayout } from './csv-layout';
-import { backgroundTask } from './next-task';
+import { backgroundTask, nextTask } from './next-task';
 
 const PENDING: TableCell[] = [];
 Object.freeze(PENDING);
@@ -25,7 +25,7 @@ export interface TableFacts {
 
 interface Fill {
   layout: CsvLayout | null;
-  /** Someone waits for the whole table: steps no longer give way to file reading. */
+  /** Someone waits for the whole table: steps no longer wait for idle turns. */
   urgent: boolean;
   /** Rows before this one are all made. */
   next: number;
@@ -38,22 +38,6 @@ const fills = new WeakMap<TableData, Fill>();
 
 const SLICE_MS = 12;
 const STEP_ROWS = 250;
-const WAIT_MS = 16;
-
-// Files still being read in workers: their replies, not the steps, should have the page.
-let reading = 0;
-
-/** Marks a file being read until the returned function is called; steps wait meanwhile. */
-export function holdSteps(): () => void {
-  reading++;
-  let released = false;
-  return () => {
-    if (released) return;
-    released = true;
-    reading--;
-  };
-}
-
 function factsOf(layout: CsvLayout): TableFacts {
   const counts = layout.filled;
   let width = 0;
@@ -105,8 +89,8 @@ export function fillingTable(layout: CsvLayout, firstRows = 500, sliceMs = SLICE
 
 async function fillInSteps(table: TableData, fill: Fill, sliceMs: number): Promise<TableData> {
   while (fill.layout) {
-    while (reading > 0 && !fill.urgent) await new Promise((done) => setTimeout(done, WAIT_MS));
-    await backgroundTask();
+    // Background turns until someone waits for the whole table.
+    await (fill.urgent ? nextTask() : backgroundTask());
     const started = performance.now();
     while (fill.layout && performance.now() - started < sliceMs) {
       makeUpTo(table, fill, Math.min(fill.layout.rows, fill.next + STEP_ROWS));

@@ -1,6 +1,5 @@
 /** Runs a parse job in a background worker where one can start, else in this thread. */
 import { runParseJobHere, type ParseOutcome, type SourceJob } from './parse-job';
-import { holdSteps } from './filling-table';
 import { outcomeOf, type ParseMessage } from './parse-reply';
 
 interface WorkerLike {
@@ -37,13 +36,11 @@ export function parseOffThread(
   const worker = start(job.kind);
   if (!worker) return runParseJobHere(job);
   const id = nextId++;
-  const release = holdSteps();
   return new Promise((resolve) => {
     let settled = false;
     const finish = (outcome: () => ParseOutcome | Promise<ParseOutcome>) => {
       if (settled) return;
       settled = true;
-      release();
       worker.terminate();
       resolve(outcome());
     };

@@ -44,18 +44,19 @@ function detect(table: TableData): number {
 /** The header row from the number of non-empty cells of each row. */
 export function headerRowOfCounts(counts: ArrayLike<number>): number {
   let filled = 0;
-  const frequency = new Map<number, number>();
+  let widest = 0;
   for (let r = 0; r < counts.length; r++) {
-    const n = counts[r];
-    if (n === 0) continue;
+    if (counts[r] === 0) continue;
     filled++;
-    frequency.set(n, (frequency.get(n) ?? 0) + 1);
+    if (counts[r] > widest) widest = counts[r];
   }
   if (filled < 3) return 1;
+  const frequency = new Int32Array(widest + 1);
+  for (let r = 0; r < counts.length; r++) frequency[counts[r]]++;
+  // The most frequent non-zero count; on a tie the larger count.
   let typical = 0;
-  let best = 0;
-  for (const [width, times] of frequency) {
-    if (times > best || (times === best && width > typical)) [typical, best] = [width, times];
+  for (let width = 1; width <= widest; width++) {
+    if (frequency[width] >= frequency[typical] || typical === 0) typical = width;
   }
   if (typical < 2) return 1;
   const needed = Math.max(2, Math.ceil(0.8 * typical));
