@@ -19,6 +19,13 @@ export interface CsvLayout {
   special: string[];
   /** For record r, how many of its cells hold something other than white space. */
   filled: Int32Array;
+  /**
+   * For record r, where its line ends in the text, line break included: the record is
+   * read from the text between lineEnds[r - 1] (0 for the first) and lineEnds[r] alone.
+   */
+  lineEnds: Int32Array;
+  /** The delimiter and line break the records were split with. */
+  dialect: string;
   /** Where the scan stopped in the text (its length when it read every record). */
   scanned: number;
 }
@@ -29,6 +36,7 @@ export class LayoutBuilder {
   private ends: Int32Array;
   private rowEnds: Int32Array;
   private filled: Int32Array;
+  private lineEnds: Int32Array;
   private readonly special: string[] = [];
   private rowFilled = 0;
   cells = 0;
@@ -36,6 +44,7 @@ export class LayoutBuilder {
 
   constructor(
     private readonly text: string,
+    private readonly dialect: string,
     expectedCells: number,
   ) {
     const size = Math.max(16, expectedCells);
@@ -43,6 +52,7 @@ export class LayoutBuilder {
     this.ends = new Int32Array(size);
     this.rowEnds = new Int32Array(Math.max(16, size >> 4));
     this.filled = new Int32Array(this.rowEnds.length);
+    this.lineEnds = new Int32Array(this.rowEnds.length);
   }
 
   cell(start: number, end: number): void {
@@ -65,11 +75,14 @@ export class LayoutBuilder {
     this.cell(0, -this.special.length);
   }
 
-  endRow(): void {
+  /** Ends the record; its line ends at `lineEnd` in the text. */
+  endRow(lineEnd: number): void {
     if (this.rows === this.rowEnds.length) {
       this.rowEnds = grow(this.rowEnds);
       this.filled = grow(this.filled);
+      this.lineEnds = grow(this.lineEnds);
     }
+    this.lineEnds[this.rows] = lineEnd;
     this.filled[this.rows] = this.rowFilled;
     this.rowFilled = 0;
     this.rowEnds[this.rows++] = this.cells;
@@ -85,6 +98,8 @@ export class LayoutBuilder {
       ends: this.ends.subarray(0, this.cells),
       special: this.special,
       filled: this.filled.subarray(0, this.rows),
+      lineEnds: this.lineEnds.subarray(0, this.rows),
+      dialect: this.dialect,
       scanned,
     };
   }
@@ -138,5 +153,6 @@ export function layoutBuffers(layout: CsvLayout): ArrayBuffer[] {
     layout.starts.buffer,
     layout.ends.buffer,
     layout.filled.buffer,
+    layout.lineEnds.buffer,
   ] as ArrayBuffer[];
 }

@@ -45,7 +45,7 @@ export function scanCsv(
   expectedCells = limit === Infinity ? (text.length >> 3) + 16 : 64,
 ): CsvLayout {
   const n = text.length;
-  const out = new LayoutBuilder(text, expectedCells);
+  const out = new LayoutBuilder(text, delimiter + newline, expectedCells);
   if (n === 0) return out.done(0);
   // The next delimiter and line break at or after the scan position. Each search
   // starts where the scan is, so the text is searched about once in all.
@@ -84,20 +84,20 @@ export function scanCsv(
     }
     i = end;
     if (i >= n) {
-      out.endRow();
+      out.endRow(n);
       break;
     }
     if (i === nextDelimiter) {
       i++;
       if (i >= n) {
         out.cell(n, n);
-        out.endRow();
+        out.endRow(n);
         break;
       }
       continue;
     }
     i += newline.length;
-    out.endRow();
+    out.endRow(i);
     if (out.rows >= limit || i >= n) break;
   }
   return out.done(i);

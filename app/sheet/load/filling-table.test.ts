@@ -64,6 +64,33 @@ describe('a table whose rows are still coming', () => {
     expect(pasteInto(filling(LATE, 1), 0, 0, 'x\ty')).toEqual(pasteInto(whole, 0, 0, 'x\ty'));
   });
 
+  test.each([
+    [
+      'inserted, changed and moved lines',
+      'id,v\n1,a\n"2\n2",""b""\n3,c',
+      'id,v\n0,z\n3,c\n"2\n2",""b""\n1,A',
+    ],
+    ['a line split by another delimiter', 'h;k\na;b\nc;d\n', 'p,q\na;b\nr,s'],
+    ['the same lines with other line breaks', 'a,b\r\n"x\ny",z\r\n1,2', 'a,b\n"x\ny",z\n1,2'],
+  ])('a second table read alike shares the rows of equal lines: %s', async (_name, one, two) => {
+    const first = filling(one, 1);
+    const second = filling(two, 1);
+    await Promise.all([tableFilled(first), tableFilled(second)]);
+    expect(first).toEqual(parseCsv(one));
+    expect(second).toEqual(parseCsv(two));
+    const layouts = [csvLayout(one), csvLayout(two)];
+    const lines = layouts.map((l) =>
+      [...l.lineEnds].map(
+        (end, r) => `${l.dialect}|${l.text.slice(r ? l.lineEnds[r - 1] : 0, end)}`,
+      ),
+    );
+    for (const [r, line] of lines[1].entries()) {
+      const twin = lines[0].indexOf(line);
+      if (twin >= 0) expect(second[r]).toBe(first[twin]);
+      else expect(first).not.toContain(second[r]);
+    }
+  });
+
   test('other tables have no facts and are filled already', async () => {
     const table = [['a']];
     expect(tableFacts(table)).toBeUndefined();

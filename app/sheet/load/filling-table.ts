@@ -1,7 +1,8 @@
 /**
  * A CSV side's table whose rows are made from the file's layout as they are needed: the
  * first rows at once, any other row when it is drawn, the rest in short steps in the
- * background. The table is a full-length array from the start; a row not made yet is a
+ * background; rows whose line another table of the same kind holds are shared with it.
+ * The table is a full-length array from the start; a row not made yet is a
  * shared empty row until then. Code that reads every row asks for the whole table first
  * (`wholeTable` now, or `tableFilled` between steps); what the page needs while rows are
  * still coming (content, widest row, filled-cell counts) is known from the layout.
@@ -23,8 +24,15 @@ export interface TableFacts {
   width: number;
 }
 
+/** The rows a table made, by the text of their line; tables read alike share equal rows. */
+interface RowPool {
+  dialect: string;
+  rows: Map<string, TableCell[]>;
+}
+
 interface Fill {
   layout: CsvLayout | null;
+  pool: RowPool;
   /** Someone waits for the whole table: steps no longer wait for idle turns. */
   urgent: boolean;
   /** Rows before this one are all made. */
@@ -38,6 +46,28 @@ const fills = new WeakMap<TableData, Fill>();
 
 const SLICE_MS = 12;
 const STEP_ROWS = 250;
+const KEPT_POOLS = 4;
+
+// The pools of the last tables made, while their tables live: the two sides of a comparison
+// are mostly the same lines, so most rows of the second are rows of the first.
+const recentPools: WeakRef<RowPool>[] = [];
+
+function newPool(dialect: string): RowPool {
+  const pool: RowPool = { dialect, rows: new Map() };
+  recentPools.unshift(new WeakRef(pool));
+  if (recentPools.length > KEPT_POOLS) recentPools.length = KEPT_POOLS;
+  return pool;
+}
+
+function otherPools(own: RowPool): Map<string, TableCell[]>[] {
+  const out: Map<string, TableCell[]>[] = [];
+  for (const ref of recentPools) {
+    const pool = ref.deref();
+    if (pool && pool !== own && pool.dialect === own.dialect && pool.rows.size > 0)
+      out.push(pool.rows);
+  }
+  return out;
+}
 function factsOf(layout: CsvLayout): TableFacts {
   const counts = layout.filled;
   let width = 0;
@@ -52,19 +82,57 @@ function factsOf(layout: CsvLayout): TableFacts {
   return { counts, hasContent, width };
 }
 
+/**
+ * Makes the rows still to come in from … to: a row whose line another table read alike
+ * holds is taken from it, the others are made from the layout; all join the pool.
+ */
+function makeRange(
+  table: TableData,
+  fill: Fill,
+  layout: CsvLayout,
+  from: number,
+  to: number,
+): void {
+  const { text, lineEnds } = layout;
+  const others = otherPools(fill.pool);
+  const own = fill.pool.rows;
+  const keys: string[] = [];
+  let run = -1;
+  const flush = (end: number) => {
+    if (run < 0) return;
+    makeRows(layout, run, end, table);
+    for (let k = 0; k < keys.length; k++) own.set(keys[k], table[run + k]);
+    keys.length = 0;
+    run = -1;
+  };
+  for (let r = from; r < to; r++) {
+    // Rows drawn out of turn are already made.
+    if (table[r] !== PENDING) {
+      flush(r);
+      continue;
+    }
+    const key = text.slice(r === 0 ? 0 : lineEnds[r - 1], lineEnds[r]);
+    let row: TableCell[] | undefined;
+    for (let p = 0; p < others.length && !row; p++) row = others[p].get(key);
+    if (row) {
+      flush(r);
+      table[r] = row;
+      own.set(key, row);
+    } else {
+      if (run < 0) run = r;
+      keys.push(key);
+    }
+  }
+  flush(to);
+}
+
 function makeUpTo(table: TableData, fill: Fill, to: number): void {
   const layout = fill.layout;
   if (!layout) return;
-  let r = fill.next;
-  while (r < to) {
-    // Rows drawn out of turn are already made.
-    while (r < to && table[r] !== PENDING) r++;
-    let end = r;
-    while (end < to && table[end] === PENDING) end++;
-    if (end > r) makeRows(layout, r, end, table);
-    r = end;
+  if (to > fill.next) {
+    makeRange(table, fill, layout, fill.next, to);
+    fill.next = to;
   }
-  if (to > fill.next) fill.next = to;
   if (fill.next >= layout.rows) fill.layout = null;
 }
 
@@ -76,6 +144,7 @@ export function fillingTable(layout: CsvLayout, firstRows = 500, sliceMs = SLICE
   const table: TableData = new Array<TableCell[]>(layout.rows).fill(PENDING);
   const fill: Fill = {
     layout,
+    pool: newPool(layout.dialect),
     urgent: false,
     next: 0,
     facts: factsOf(layout),
@@ -103,8 +172,8 @@ async function fillInSteps(table: TableData, fill: Fill, sliceMs: number): Promi
 export function rowOf(table: TableData, index: number): TableCell[] {
   const row = table[index];
   if (row !== PENDING) return row ?? [];
-  const layout = fills.get(table)?.layout;
-  if (layout) makeRows(layout, index, index + 1, table);
+  const fill = fills.get(table);
+  if (fill?.layout) makeRange(table, fill, fill.layout, index, index + 1);
   return table[index];
 }
 
