@@ -5,7 +5,7 @@
 // and CPU time (renderer processes, from /proc).
 // Usage (from the repository root, after "npm run build"): node bench/sheet/run.mjs [rounds] [csv|xlsx|csv,xlsx]
 import { execFileSync } from 'node:child_process';
-import { copyFileSync, existsSync, mkdirSync, rmSync } from 'node:fs';
+import { copyFileSync, existsSync, mkdirSync, rmSync, writeFileSync } from 'node:fs';
 import { basename, join, resolve } from 'node:path';
 import { openPage, SITE, startHarness } from '../../tests/browser/harness.mjs';
 import { makeTables } from './make-tables.mjs';
@@ -77,6 +77,13 @@ async function run(harness, path, pair) {
     },
     [DATA, names],
   );
+  // JX_PROFILE=<file>: a CPU profile of the page from handing over to the table (last run kept).
+  const cdp = process.env.JX_PROFILE ? await session.context.newCDPSession(page) : null;
+  if (cdp) {
+    await cdp.send('Profiler.enable');
+    await cdp.send('Profiler.setSamplingInterval', { interval: 200 });
+    await cdp.send('Profiler.start');
+  }
   const stop = sampler();
   const cpu0 = rendererCpu();
   const t0 = await page.evaluate(() => {
@@ -101,7 +108,17 @@ async function run(harness, path, pair) {
   const t2 = await shown;
   const cpu = cpuSince(cpu0);
   const peakKb = stop();
+  if (cdp) {
+    const { profile } = await cdp.send('Profiler.stop');
+    writeFileSync(process.env.JX_PROFILE, JSON.stringify(profile));
+  }
   const tasks = await page.evaluate(() => window.__longTasks);
+  if (process.env.JX_TASKS) {
+    const at = (t) => `${Math.round(t.start - t0)}+${Math.round(t.duration)}`;
+    console.log(
+      `long tasks (ms from handing over): ${within(tasks, t0, t2).map(at).join(' ')}; Compare at ${Math.round(t1 - t0)}`,
+    );
+  }
   const result = {
     total: t2 - t0,
     load: t1 - t0,
