@@ -1,4 +1,4 @@
-import { describe, expect, test } from 'vitest';
+import { describe, expect, test, vi } from 'vitest';
 import { detectHeaderRow } from '../prepare/header-row';
 import { pasteInto, readBack, shownOrder, widestRow } from '../tool/grid/grid-model';
 import { csvLayout, parseCsv } from './csv';
@@ -88,6 +88,17 @@ describe('a table whose rows are still coming', () => {
       const twin = lines[0].indexOf(line);
       if (twin >= 0) expect(second[r]).toBe(first[twin]);
       else expect(first).not.toContain(second[r]);
+    }
+  });
+
+  test('a table waited for fills even when idle turns never come', async () => {
+    const never = new Promise<void>(() => {});
+    vi.stubGlobal('scheduler', { postTask: () => never });
+    try {
+      const table = filling('a\nb\nc', 1);
+      expect(await tableFilled(table)).toEqual([['a'], ['b'], ['c']]);
+    } finally {
+      vi.unstubAllGlobals();
     }
   });
 

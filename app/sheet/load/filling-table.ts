@@ -33,8 +33,9 @@ interface RowPool {
 interface Fill {
   layout: CsvLayout | null;
   pool: RowPool;
-  /** Someone waits for the whole table: steps no longer wait for idle turns. */
+  /** Someone waits for the whole table: steps run in ordinary turns too. */
   urgent: boolean;
+  sliceMs: number;
   /** Rows before this one are all made. */
   next: number;
   facts: TableFacts;
@@ -146,22 +147,26 @@ export function fillingTable(layout: CsvLayout, firstRows = 500, sliceMs = SLICE
     layout,
     pool: newPool(layout.dialect),
     urgent: false,
+    sliceMs,
     next: 0,
     facts: factsOf(layout),
     done: Promise.resolve(table),
   };
   fills.set(table, fill);
   makeUpTo(table, fill, Math.min(layout.rows, firstRows));
-  if (fill.layout) fill.done = fillInSteps(table, fill, sliceMs);
+  if (fill.layout) fill.done = fillInSteps(table, fill, backgroundTask);
   return table;
 }
 
-async function fillInSteps(table: TableData, fill: Fill, sliceMs: number): Promise<TableData> {
+async function fillInSteps(
+  table: TableData,
+  fill: Fill,
+  turn: () => Promise<void>,
+): Promise<TableData> {
   while (fill.layout) {
-    // Background turns until someone waits for the whole table.
-    await (fill.urgent ? nextTask() : backgroundTask());
+    await turn();
     const started = performance.now();
-    while (fill.layout && performance.now() - started < sliceMs) {
+    while (fill.layout && performance.now() - started < fill.sliceMs) {
       makeUpTo(table, fill, Math.min(fill.layout.rows, fill.next + STEP_ROWS));
     }
   }
@@ -187,8 +192,12 @@ export function wholeTable(table: TableData): TableData {
 /** Resolves with the table once every row is made, in steps. */
 export function tableFilled(table: TableData): Promise<TableData> {
   const fill = fills.get(table);
-  if (!fill) return Promise.resolve(table);
-  fill.urgent = true;
+  if (!fill?.layout) return Promise.resolve(table);
+  if (!fill.urgent) {
+    // Steps in ordinary turns from now on, whatever keeps idle turns away.
+    fill.urgent = true;
+    fill.done = fillInSteps(table, fill, nextTask);
+  }
   return fill.done;
 }
 
