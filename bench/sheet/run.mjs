@@ -1,14 +1,16 @@
 // Sheet tool in Chromium: two tables of 100,000 rows × 20 columns (~1 % of rows changed), from
 // handing both files to the page to the coloured table on screen, as CSV on "/csv/" and as .xlsx
 // on "/excel/". Records the longest interface-thread task ('longtask') while the worker aligns
-// and the page's peak memory (resident size of Chromium's renderer processes, sampled every 50 ms).
+// and the page's peak memory (resident size of Chromium's renderer processes, sampled every 50 ms)
+// and CPU time (renderer processes, from /proc).
 // Usage (from the repository root, after "npm run build"): node bench/sheet/run.mjs [rounds] [csv|xlsx|csv,xlsx]
 import { execFileSync } from 'node:child_process';
-import { copyFileSync, existsSync, mkdirSync, rmSync } from 'node:fs';
+import { copyFileSync, existsSync, mkdirSync, rmSync, writeFileSync } from 'node:fs';
 import { basename, join, resolve } from 'node:path';
 import { openPage, SITE, startHarness } from '../../tests/browser/harness.mjs';
 import { makeTables } from './make-tables.mjs';
 import { watchLongTasks } from '../long-tasks.mjs';
+import { cpuSince, rendererCpu } from './renderer-cpu.mjs';
 
 const rounds = Number(process.argv[2] ?? 3);
 // Which inputs to run: "csv", "xlsx" or both (the default).
@@ -75,7 +77,15 @@ async function run(harness, path, pair) {
     },
     [DATA, names],
   );
+  // JX_PROFILE=<file>: a CPU profile of the page from handing over to the table (last run kept).
+  const cdp = process.env.JX_PROFILE ? await session.context.newCDPSession(page) : null;
+  if (cdp) {
+    await cdp.send('Profiler.enable');
+    await cdp.send('Profiler.setSamplingInterval', { interval: 200 });
+    await cdp.send('Profiler.start');
+  }
   const stop = sampler();
+  const cpu0 = rendererCpu();
   const t0 = await page.evaluate(() => {
     const t = performance.now();
     for (const [i, side] of ['original', 'modified'].entries()) {
@@ -112,8 +122,19 @@ async function run(harness, path, pair) {
       }),
   );
   const t2 = await shown;
+  const cpu = cpuSince(cpu0);
   const peakKb = stop();
+  if (cdp) {
+    const { profile } = await cdp.send('Profiler.stop');
+    writeFileSync(process.env.JX_PROFILE, JSON.stringify(profile));
+  }
   const tasks = await page.evaluate(() => window.__longTasks);
+  if (process.env.JX_TASKS) {
+    const at = (t) => `${Math.round(t.start - t0)}+${Math.round(t.duration)}`;
+    console.log(
+      `long tasks (ms from handing over): ${within(tasks, t0, t2).map(at).join(' ')}; Compare at ${Math.round(t1 - t0)}`,
+    );
+  }
   const result = {
     total: t2 - t0,
     load: t1 - t0,
@@ -123,6 +144,8 @@ async function run(harness, path, pair) {
     rows: Number(await page.getByTestId('diff-table').getAttribute('data-shown-rows')),
     status: (await page.locator('.jx-status-bar .jx-summary').textContent()).replace(/\s+/g, ' '),
     peakMb: peakKb / 1024,
+    cpu: cpu.total ?? 0,
+    pageCpu: cpu.chromium ?? 0,
   };
   await session.context.close();
   return result;
@@ -157,5 +180,8 @@ for (const [kind, list] of Object.entries(results)) {
     `  longest interface task while reading: ${ms(Math.max(...pick('longLoad')))}; while the worker aligns: ${ms(Math.max(...pick('longCompare')))}`,
   );
   console.log(`  peak renderer memory: ${Math.max(...pick('peakMb')).toFixed(0)} MB`);
+  console.log(
+    `  renderer CPU (median): ${median(pick('cpu')).toFixed(2)} s, of it the page's thread ${median(pick('pageCpu')).toFixed(2)} s`,
+  );
   console.log(`  rows shown: ${list[0].rows}; status: ${list[0].status}`);
 }

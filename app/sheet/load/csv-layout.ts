@@ -17,27 +17,50 @@ export interface CsvLayout {
   ends: Int32Array;
   /** Cells that are no plain slice of the text (doubled quotes, text after a closing quote). */
   special: string[];
+  /** For record r, how many of its cells hold something other than white space. */
+  filled: Int32Array;
+  /**
+   * For record r, where its line ends in the text, line break included: the record is
+   * read from the text between lineEnds[r - 1] (0 for the first) and lineEnds[r] alone.
+   */
+  lineEnds: Int32Array;
+  /** The delimiter and line break the records were split with. */
+  dialect: string;
   /** Where the scan stopped in the text (its length when it read every record). */
   scanned: number;
 }
 
-/** Collects cell offsets in arrays that grow as needed. */
+/** Collects cell offsets into the text in arrays that grow as needed. */
 export class LayoutBuilder {
   private starts: Int32Array;
   private ends: Int32Array;
   private rowEnds: Int32Array;
+  private filled: Int32Array;
+  private lineEnds: Int32Array;
   private readonly special: string[] = [];
+  private rowFilled = 0;
   cells = 0;
   rows = 0;
 
-  constructor(expectedCells: number) {
+  constructor(
+    private readonly text: string,
+    private readonly dialect: string,
+    expectedCells: number,
+  ) {
     const size = Math.max(16, expectedCells);
     this.starts = new Int32Array(size);
     this.ends = new Int32Array(size);
     this.rowEnds = new Int32Array(Math.max(16, size >> 4));
+    this.filled = new Int32Array(this.rowEnds.length);
+    this.lineEnds = new Int32Array(this.rowEnds.length);
   }
 
   cell(start: number, end: number): void {
+    if (end > start) {
+      // A visible ASCII first character settles it; anything else is trimmed.
+      const c = this.text.charCodeAt(start);
+      if ((c > 32 && c < 127) || this.text.slice(start, end).trim() !== '') this.rowFilled++;
+    }
     if (this.cells === this.starts.length) {
       this.starts = grow(this.starts);
       this.ends = grow(this.ends);
@@ -47,24 +70,36 @@ export class LayoutBuilder {
   }
 
   specialCell(value: string): void {
+    if (value.trim() !== '') this.rowFilled++;
     this.special.push(value);
     this.cell(0, -this.special.length);
   }
 
-  endRow(): void {
-    if (this.rows === this.rowEnds.length) this.rowEnds = grow(this.rowEnds);
+  /** Ends the record; its line ends at `lineEnd` in the text. */
+  endRow(lineEnd: number): void {
+    if (this.rows === this.rowEnds.length) {
+      this.rowEnds = grow(this.rowEnds);
+      this.filled = grow(this.filled);
+      this.lineEnds = grow(this.lineEnds);
+    }
+    this.lineEnds[this.rows] = lineEnd;
+    this.filled[this.rows] = this.rowFilled;
+    this.rowFilled = 0;
     this.rowEnds[this.rows++] = this.cells;
   }
 
   /** The layout; its arrays are views of the builder's, not copies (fresh memory is slow to touch). */
-  done(text: string, scanned: number): CsvLayout {
+  done(scanned: number): CsvLayout {
     return {
-      text,
+      text: this.text,
       rows: this.rows,
       rowEnds: this.rowEnds.subarray(0, this.rows),
       starts: this.starts.subarray(0, this.cells),
       ends: this.ends.subarray(0, this.cells),
       special: this.special,
+      filled: this.filled.subarray(0, this.rows),
+      lineEnds: this.lineEnds.subarray(0, this.rows),
+      dialect: this.dialect,
       scanned,
     };
   }
@@ -84,8 +119,8 @@ export function fieldCounts(layout: CsvLayout): number[] {
   return counts;
 }
 
-/** Appends records `from` up to (not including) `to` to `out` as rows of text cells. */
-export function appendRows(layout: CsvLayout, from: number, to: number, out: TableData): void {
+/** Writes records `from` up to (not including) `to` into `out` at their own indexes, as rows of text cells. */
+export function makeRows(layout: CsvLayout, from: number, to: number, out: TableData): void {
   const { text, rowEnds, starts, ends, special } = layout;
   // Cells gather in one dense array that each row copies: rows come out dense and exactly
   // as long as they are (an array made with its length stays "holey", slower to read).
@@ -100,18 +135,24 @@ export function appendRows(layout: CsvLayout, from: number, to: number, out: Tab
       if (c < cells.length) cells[c] = cell;
       else cells.push(cell);
     }
-    out.push(cells.slice(0, width));
+    out[r] = cells.slice(0, width);
   }
 }
 
 /** All records as rows of text cells. */
 export function layoutRows(layout: CsvLayout): TableData {
   const out: TableData = [];
-  appendRows(layout, 0, layout.rows, out);
+  makeRows(layout, 0, layout.rows, out);
   return out;
 }
 
 /** The typed arrays a layout holds, for a transfer list. */
 export function layoutBuffers(layout: CsvLayout): ArrayBuffer[] {
-  return [layout.rowEnds.buffer, layout.starts.buffer, layout.ends.buffer] as ArrayBuffer[];
+  return [
+    layout.rowEnds.buffer,
+    layout.starts.buffer,
+    layout.ends.buffer,
+    layout.filled.buffer,
+    layout.lineEnds.buffer,
+  ] as ArrayBuffer[];
 }

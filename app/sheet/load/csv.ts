@@ -45,8 +45,8 @@ export function scanCsv(
   expectedCells = limit === Infinity ? (text.length >> 3) + 16 : 64,
 ): CsvLayout {
   const n = text.length;
-  const out = new LayoutBuilder(expectedCells);
-  if (n === 0) return out.done(text, 0);
+  const out = new LayoutBuilder(text, delimiter + newline, expectedCells);
+  if (n === 0) return out.done(0);
   // The next delimiter and line break at or after the scan position. Each search
   // starts where the scan is, so the text is searched about once in all.
   let nextDelimiter = -1;
@@ -84,23 +84,23 @@ export function scanCsv(
     }
     i = end;
     if (i >= n) {
-      out.endRow();
+      out.endRow(n);
       break;
     }
     if (i === nextDelimiter) {
       i++;
       if (i >= n) {
         out.cell(n, n);
-        out.endRow();
+        out.endRow(n);
         break;
       }
       continue;
     }
     i += newline.length;
-    out.endRow();
+    out.endRow(i);
     if (out.rows >= limit || i >= n) break;
   }
-  return out.done(text, i);
+  return out.done(i);
 }
 
 /** Comma, tab, "|", ";", U+001E or U+001F: the most regular field count over the first records. */
@@ -152,25 +152,38 @@ function looksBinary(bytes: Uint8Array): boolean {
   return false;
 }
 
+export type CsvEncoding = 'utf-8' | 'windows-1252' | 'utf-16le' | 'utf-16be';
+
+/**
+ * The encoding CSV bytes are read in: UTF-16 by its byte-order mark, else UTF-8,
+ * else (bytes that are not valid UTF-8) Windows-1252; binary data throws. With the
+ * text when finding the encoding decoded it.
+ */
+export function csvEncoding(bytes: Uint8Array): { encoding: CsvEncoding; text?: string } {
+  // UTF-16 with a byte-order mark, as spreadsheet programs write "Unicode text".
+  if (bytes[0] === 0xff && bytes[1] === 0xfe) return { encoding: 'utf-16le' };
+  if (bytes[0] === 0xfe && bytes[1] === 0xff) return { encoding: 'utf-16be' };
+  if (looksBinary(bytes)) throw new Error('not a text file');
+  try {
+    return { encoding: 'utf-8', text: new TextDecoder('utf-8', { fatal: true }).decode(bytes) };
+  } catch {
+    return { encoding: 'windows-1252' };
+  }
+}
+
+/** The text of CSV bytes in their encoding (a byte-order mark is dropped). */
+export function decodeCsv(bytes: Uint8Array, encoding: CsvEncoding): string {
+  return new TextDecoder(encoding).decode(bytes);
+}
+
 /**
  * Decodes bytes as UTF-8 (a byte-order mark is dropped) and lays them out. Bytes
  * that are not valid UTF-8 are read as Windows-1252, UTF-16 is read by its
  * byte-order mark; binary data throws.
  */
 export function csvLayoutOfBytes(bytes: Uint8Array): CsvLayout {
-  // UTF-16 with a byte-order mark, as spreadsheet programs write "Unicode text".
-  if (bytes[0] === 0xff && bytes[1] === 0xfe)
-    return csvLayout(new TextDecoder('utf-16le').decode(bytes));
-  if (bytes[0] === 0xfe && bytes[1] === 0xff)
-    return csvLayout(new TextDecoder('utf-16be').decode(bytes));
-  if (looksBinary(bytes)) throw new Error('not a text file');
-  let text: string;
-  try {
-    text = new TextDecoder('utf-8', { fatal: true }).decode(bytes);
-  } catch {
-    text = new TextDecoder('windows-1252').decode(bytes);
-  }
-  return csvLayout(text);
+  const { encoding, text } = csvEncoding(bytes);
+  return csvLayout(text ?? decodeCsv(bytes, encoding));
 }
 
 /** Decodes and parses CSV bytes (see csvLayoutOfBytes). */

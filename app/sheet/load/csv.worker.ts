@@ -1,8 +1,8 @@
 /// <reference lib="webworker" />
-// Lays out one CSV file per message; the page builds the rows from the layout.
-import { csvReply } from './csv-reply';
+// Lays out one CSV file per message (reading the file when it comes as one); the page makes the rows from the layout.
+import { csvReplyOf, type CsvSource } from './csv-reply';
 
-self.onmessage = (event: MessageEvent<{ id: number; bytes: Uint8Array }>) => {
-  const { message, transfer } = csvReply(event.data.id, event.data.bytes);
+self.onmessage = async (event: MessageEvent<{ id: number; bytes: CsvSource }>) => {
+  const { message, transfer } = await csvReplyOf(event.data.id, event.data.bytes);
   self.postMessage(message, transfer);
 };

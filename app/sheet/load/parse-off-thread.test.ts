@@ -1,7 +1,9 @@
 import { readFileSync } from 'node:fs';
 import { describe, expect, test, vi } from 'vitest';
 import { runParseJob, type ParseJob } from './parse-job';
-import { csvLayout, parseCsv } from './csv';
+import { csvLayout, parseCsv, readCsvBytes } from './csv';
+import { csvReplyOf } from './csv-reply';
+import { wholeTable } from './filling-table';
 import { replyOf, rowsOfLayout } from './parse-reply';
 import { parseOffThread } from './parse-off-thread';
 import { sheetTable, type SheetWorkbook } from './workbook';
@@ -73,6 +75,54 @@ describe('parseOffThread', () => {
       fakeWorker('answer'),
     );
     expect(outcome).toEqual(runParseJob({ kind: 'csv', name: 'a.csv', bytes }));
+  });
+
+  const utf16 = (text: string, bigEndian: boolean) => {
+    const bytes = new Uint8Array(text.length * 2);
+    const view = new DataView(bytes.buffer);
+    for (let i = 0; i < text.length; i++) view.setUint16(i * 2, text.charCodeAt(i), !bigEndian);
+    return bytes;
+  };
+  const utf8 = (text: string) => new TextEncoder().encode(text);
+  test.each([
+    [
+      'UTF-8 with a byte-order mark and white space around',
+      utf8('\ufeff  \n café,"Ærø"\n1,2 \n\n'),
+    ],
+    ['Windows-1252', new Uint8Array([0x20, 0x63, 0x61, 0x66, 0xe9, 0x2c, 0x22, 0xc6, 0x22, 0x0a])],
+    ['UTF-16 little-endian', utf16('\ufeff\tname\tcity\r\nZoë\t"Å\r\nr"\r\n', false)],
+    ['UTF-16 big-endian', utf16('\ufeffa;b\n\u00a0Ω;x', true)],
+  ])('the page reads the text as the worker laid it out: %s', async (_, bytes) => {
+    const job = { kind: 'csv' as const, name: 'a.csv', bytes };
+    const outcome = await parseOffThread(job, () => fakeWorker('answer'));
+    if (!outcome.ok || !('table' in outcome)) throw new Error('no table');
+    expect(wholeTable(outcome.table)).toEqual(readCsvBytes(bytes));
+  });
+
+  test.each([
+    ['a worker that fails', () => fakeWorker('error')],
+    ['no worker', () => null],
+  ])('a CSV file handed over as itself is read here with %s', async (_, start) => {
+    const file = new Blob(['a,b\n1,2']);
+    const outcome = await parseOffThread({ kind: 'csv', name: 'a.csv', bytes: file }, start);
+    expect(outcome).toEqual({
+      ok: true,
+      table: [
+        ['a', 'b'],
+        ['1', '2'],
+      ],
+    });
+  });
+
+  test('a file that cannot be read is a failed outcome', async () => {
+    const unreadable = new Blob(['a']);
+    unreadable.arrayBuffer = () => Promise.reject(new Error('gone'));
+    const outcome = await parseOffThread(
+      { kind: 'csv', name: 'a.csv', bytes: unreadable },
+      () => null,
+    );
+    expect(outcome).toEqual({ ok: false, error: 'gone' });
+    expect((await csvReplyOf(1, unreadable)).message).toEqual({ id: 1, ok: false, error: 'gone' });
   });
 
   test.each([

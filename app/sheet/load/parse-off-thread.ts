@@ -1,5 +1,5 @@
 /** Runs a parse job in a background worker where one can start, else in this thread. */
-import { runParseJob, type ParseJob, type ParseOutcome } from './parse-job';
+import { runParseJobHere, type ParseOutcome, type SourceJob } from './parse-job';
 import { outcomeOf, type ParseMessage } from './parse-reply';
 
 interface WorkerLike {
@@ -8,9 +8,9 @@ interface WorkerLike {
   terminate(): void;
 }
 
-export type WorkerFactory = (kind: ParseJob['kind']) => WorkerLike | null;
+export type WorkerFactory = (kind: SourceJob['kind']) => WorkerLike | null;
 
-function browserWorker(kind: ParseJob['kind']): WorkerLike | null {
+function browserWorker(kind: SourceJob['kind']): WorkerLike | null {
   if (typeof Worker === 'undefined') return null;
   try {
     // CSV files get a worker of their own: it starts without the workbook reader.
@@ -26,14 +26,15 @@ let nextId = 1;
 
 /**
  * One worker per job, ended when it answers. A worker that fails to start or
- * crashes does not lose the job: it runs here instead.
+ * crashes does not lose the job: it runs here instead. A CSV job may carry the file
+ * itself, which the worker reads: its bytes are never copied on the page.
  */
 export function parseOffThread(
-  job: ParseJob,
+  job: SourceJob,
   start: WorkerFactory = browserWorker,
 ): Promise<ParseOutcome> {
   const worker = start(job.kind);
-  if (!worker) return Promise.resolve(runParseJob(job));
+  if (!worker) return runParseJobHere(job);
   const id = nextId++;
   return new Promise((resolve) => {
     let settled = false;
@@ -47,8 +48,8 @@ export function parseOffThread(
       const message = event.data as ParseMessage;
       if (message?.id === id) finish(() => outcomeOf(message));
     });
-    worker.addEventListener('error', () => finish(() => runParseJob(job)));
-    worker.addEventListener('messageerror', () => finish(() => runParseJob(job)));
+    worker.addEventListener('error', () => finish(() => runParseJobHere(job)));
+    worker.addEventListener('messageerror', () => finish(() => runParseJobHere(job)));
     worker.postMessage({ id, ...job });
   });
 }

@@ -1,11 +1,11 @@
 /**
- * A parse outcome as one worker message. A CSV table travels as its layout
- * (the text and typed arrays of offsets, transferred), and the page builds the
- * rows from it in slices short enough to keep the page responsive.
+ * A parse outcome as one worker message. A CSV table travels as its layout (typed
+ * arrays of offsets and the file's bytes, transferred); the page decodes the text and makes the table's rows as they are needed (filling-table).
  */
 import type { TableData } from '../table-engine';
-import { appendRows, type CsvLayout } from './csv-layout';
-import { csvReply, type CsvReply } from './csv-reply';
+import { makeRows, type CsvLayout } from './csv-layout';
+import { csvReply, csvTextOfReply, type CsvReply } from './csv-reply';
+import { fillingTable } from './filling-table';
 import { nextTask } from './next-task';
 import { runParseJob, type ParseJob, type ParseOutcome } from './parse-job';
 
@@ -38,7 +38,7 @@ export async function rowsOfLayout(
     const started = performance.now();
     do {
       const to = Math.min(layout.rows, from + checkRows);
-      appendRows(layout, from, to, rows);
+      makeRows(layout, from, to, rows);
       from = to;
     } while (from < layout.rows && performance.now() - started < sliceMs);
     if (from < layout.rows) await nextTask();
@@ -46,9 +46,10 @@ export async function rowsOfLayout(
   return rows;
 }
 
-/** The outcome a message carries; a layout becomes its rows. */
-export async function outcomeOf(message: ParseMessage): Promise<ParseOutcome> {
+/** The outcome a message carries; a layout becomes a table whose rows are made as needed. */
+export function outcomeOf(message: ParseMessage): ParseOutcome {
   const { id: _id, ...outcome } = message;
   if (!outcome.ok || !('layout' in outcome)) return outcome;
-  return { ok: true, table: await rowsOfLayout(outcome.layout) };
+  const layout = { ...outcome.layout, text: csvTextOfReply(outcome) };
+  return { ok: true, table: fillingTable(layout) };
 }

@@ -2,6 +2,7 @@
 import type { TableData } from '../table-engine';
 import type { AskPassword } from '../../office/open-encrypted';
 import { csvTextOfTable, parseCsv } from './csv';
+import { bytesOf, type CsvSource } from './csv-reply';
 import { parseOffThread } from './parse-off-thread';
 import { decodeJsonTable } from './table';
 import { readWorkbook } from './read-workbook';
@@ -30,19 +31,27 @@ export function readErrorMessage(tool: SheetTool, name: string): string {
 
 /**
  * Reads a file for a side: CSV on the "csv" route, the workbook reader (sheet 0)
- * on the "excel" route. Never throws: failures come back with their notice text.
+ * on the "excel" route. The file may come as its bytes or as itself (a CSV file is
+ * then read by the worker that lays it out). Never throws: failures come back with
+ * their notice text.
  */
 export async function readSideFile(
   tool: SheetTool,
   name: string,
-  bytes: Uint8Array,
+  source: CsvSource,
   options: ReadSideOptions,
 ): Promise<SideFileResult> {
   if (tool === 'csv') {
-    const outcome = await parseOffThread({ kind: 'csv', name, bytes });
+    const outcome = await parseOffThread({ kind: 'csv', name, bytes: source });
     return outcome.ok && 'table' in outcome
       ? { kind: 'loaded', table: outcome.table, workbook: null }
       : { kind: 'failed', message: readErrorMessage(tool, name) };
+  }
+  let bytes: Uint8Array;
+  try {
+    bytes = await bytesOf(source);
+  } catch {
+    return { kind: 'failed', message: readErrorMessage(tool, name) };
   }
   const read = await readWorkbook(name, bytes, options.askPassword);
   if (read.kind !== 'opened') return read;

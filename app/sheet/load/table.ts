@@ -1,5 +1,6 @@
 /** Plain helpers on tables: the starter table, content test, cell text, JSON decoding. */
 import type { TableCell, TableData } from '../table-engine';
+import { tableFacts } from './filling-table';
 
 /** 40 rows of 12 empty text cells, for a side with nothing loaded. */
 export function starterTable(): TableData {
@@ -14,6 +15,8 @@ export function cellText(cell: TableCell | undefined): string {
 
 /** True when at least one cell, as trimmed text, is not empty. */
 export function tableHasContent(table: TableData): boolean {
+  const facts = tableFacts(table);
+  if (facts) return facts.hasContent;
   for (const row of table) for (const cell of row) if (cellText(cell).trim() !== '') return true;
   return false;
 }

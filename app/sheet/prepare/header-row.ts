@@ -1,5 +1,6 @@
 import type { TableCell, TableData } from '../table-engine';
 import { cellText } from '../load/table';
+import { tableFacts } from '../load/filling-table';
 
 const SCAN_ROWS = 20;
 
@@ -28,25 +29,38 @@ export function detectHeaderRow(table: TableData): number {
 }
 
 function detect(table: TableData): number {
+  const known = tableFacts(table)?.counts;
+  if (known) return headerRowOfCounts(known);
   const counts = new Array<number>(table.length);
-  let filled = 0;
   for (let r = 0; r < table.length; r++) {
     const row = table[r];
     let n = 0;
     for (let c = 0; c < row.length; c++) if (hasText(row[c])) n++;
     counts[r] = n;
-    if (n > 0) filled++;
+  }
+  return headerRowOfCounts(counts);
+}
+
+/** The header row from the number of non-empty cells of each row. */
+export function headerRowOfCounts(counts: ArrayLike<number>): number {
+  let filled = 0;
+  let widest = 0;
+  for (let r = 0; r < counts.length; r++) {
+    if (counts[r] === 0) continue;
+    filled++;
+    if (counts[r] > widest) widest = counts[r];
   }
   if (filled < 3) return 1;
-  const frequency = new Map<number, number>();
-  for (const n of counts) if (n > 0) frequency.set(n, (frequency.get(n) ?? 0) + 1);
+  const frequency = new Int32Array(widest + 1);
+  for (let r = 0; r < counts.length; r++) frequency[counts[r]]++;
+  // The most frequent non-zero count; on a tie the larger count.
   let typical = 0;
-  let best = 0;
-  for (const [width, times] of frequency) {
-    if (times > best || (times === best && width > typical)) [typical, best] = [width, times];
+  for (let width = 1; width <= widest; width++) {
+    if (frequency[width] >= frequency[typical] || typical === 0) typical = width;
   }
   if (typical < 2) return 1;
   const needed = Math.max(2, Math.ceil(0.8 * typical));
-  const found = counts.slice(0, SCAN_ROWS).findIndex((n) => n >= needed);
-  return found < 0 ? 1 : found + 1;
+  const scan = Math.min(SCAN_ROWS, counts.length);
+  for (let r = 0; r < scan; r++) if (counts[r] >= needed) return r + 1;
+  return 1;
 }

@@ -2,6 +2,7 @@
 // column is sorted, column widths, and the table read back in shown order.
 
 import type { TableCell, TableData } from '../../table-engine';
+import { tableFacts, wholeTable } from '../../load/filling-table';
 import { columnLetters } from '../options/options';
 
 export type SortDirection = 'asc' | 'desc';
@@ -13,6 +14,8 @@ export interface GridSort {
 const text = (c: TableCell | undefined): string => (c === null || c === undefined ? '' : String(c));
 
 export function widestRow(rows: readonly (readonly TableCell[])[]): number {
+  const known = tableFacts(rows as TableData)?.width;
+  if (known !== undefined) return known;
   let w = 0;
   for (let i = 0; i < rows.length; i++) if (rows[i].length > w) w = rows[i].length;
   return w;
@@ -53,6 +56,7 @@ export function shownOrder(
   const all: number[] = [];
   for (let i = start; i < rows.length; i++) all.push(i);
   if (!sort) return all;
+  wholeTable(rows);
   const pinned = firstRowHeaders || all.length === 0 ? [] : [all.shift()!];
   const keys = new Map(all.map((i) => [i, text(rows[i][sort.column]).trim()]));
   const sign = sort.direction === 'asc' ? 1 : -1;
@@ -74,6 +78,7 @@ export function readBack(
   order: readonly number[],
   firstRowHeaders: boolean,
 ): TableData {
+  wholeTable(rows);
   const width = widestRow(rows);
   // Rows are never changed in place (an edit copies its row), so full rows are shared.
   const pad = (r: TableCell[]): TableCell[] =>
@@ -115,7 +120,7 @@ export function columnWidths(
 /** Cells pasted as tab-separated lines, written from (row, column) on; rows grow as needed. */
 export function pasteInto(rows: TableData, row: number, column: number, pasted: string): TableData {
   const lines = pasted.replace(/\r\n?/g, '\n').replace(/\n$/, '').split('\n');
-  const next = rows.slice();
+  const next = wholeTable(rows).slice();
   lines.forEach((line, k) => {
     const at = row + k;
     const target = (next[at] ?? []).slice();

@@ -1,0 +1,207 @@
+/**
+ * A CSV side's table whose rows are made from the file's layout as they are needed: the
+ * first rows at once, any other row when it is drawn, the rest in short steps in the
+ * background; rows whose line another table of the same kind holds are shared with it.
+ * The table is a full-length array from the start; a row not made yet is a
+ * shared empty row until then. Code that reads every row asks for the whole table first
+ * (`wholeTable` now, or `tableFilled` between steps); what the page needs while rows are
+ * still coming (content, widest row, filled-cell counts) is known from the layout.
+ */
+import type { TableCell, TableData } from '../table-engine';
+import { makeRows, type CsvLayout } from './csv-layout';
+import { backgroundTask, nextTask } from './next-task';
+
+const PENDING: TableCell[] = [];
+Object.freeze(PENDING);
+
+/** What is known of a table from its layout, before its rows are made. */
+export interface TableFacts {
+  /** Cells holding something other than white space, per row. */
+  counts: Int32Array;
+  /** Whether any cell holds something other than white space. */
+  hasContent: boolean;
+  /** Length of the longest row. */
+  width: number;
+}
+
+/** The rows a table made, by the text of their line; tables read alike share equal rows. */
+interface RowPool {
+  dialect: string;
+  rows: Map<string, TableCell[]>;
+}
+
+interface Fill {
+  layout: CsvLayout | null;
+  pool: RowPool;
+  /** Someone waits for the whole table: steps run in ordinary turns too. */
+  urgent: boolean;
+  sliceMs: number;
+  /** Rows before this one are all made. */
+  next: number;
+  facts: TableFacts;
+  done: Promise<TableData>;
+}
+
+// Tables are replaced, never changed in place: facts hold while their table does.
+const fills = new WeakMap<TableData, Fill>();
+
+const SLICE_MS = 12;
+const STEP_ROWS = 250;
+const KEPT_POOLS = 4;
+
+// The pools of the last tables made, while their tables live: the two sides of a comparison
+// are mostly the same lines, so most rows of the second are rows of the first.
+const recentPools: WeakRef<RowPool>[] = [];
+
+function newPool(dialect: string): RowPool {
+  const pool: RowPool = { dialect, rows: new Map() };
+  recentPools.unshift(new WeakRef(pool));
+  if (recentPools.length > KEPT_POOLS) recentPools.length = KEPT_POOLS;
+  return pool;
+}
+
+function otherPools(own: RowPool): Map<string, TableCell[]>[] {
+  const out: Map<string, TableCell[]>[] = [];
+  for (const ref of recentPools) {
+    const pool = ref.deref();
+    if (pool && pool !== own && pool.dialect === own.dialect && pool.rows.size > 0)
+      out.push(pool.rows);
+  }
+  return out;
+}
+function factsOf(layout: CsvLayout): TableFacts {
+  const counts = layout.filled;
+  let width = 0;
+  let hasContent = false;
+  let start = 0;
+  for (let r = 0; r < layout.rows; r++) {
+    const end = layout.rowEnds[r];
+    if (end - start > width) width = end - start;
+    if (counts[r] > 0) hasContent = true;
+    start = end;
+  }
+  return { counts, hasContent, width };
+}
+
+/**
+ * Makes the rows still to come in from … to: a row whose line another table read alike
+ * holds is taken from it, the others are made from the layout; all join the pool.
+ */
+function makeRange(
+  table: TableData,
+  fill: Fill,
+  layout: CsvLayout,
+  from: number,
+  to: number,
+): void {
+  const { text, lineEnds } = layout;
+  const others = otherPools(fill.pool);
+  const own = fill.pool.rows;
+  const keys: string[] = [];
+  let run = -1;
+  const flush = (end: number) => {
+    if (run < 0) return;
+    makeRows(layout, run, end, table);
+    for (let k = 0; k < keys.length; k++) own.set(keys[k], table[run + k]);
+    keys.length = 0;
+    run = -1;
+  };
+  for (let r = from; r < to; r++) {
+    // Rows drawn out of turn are already made.
+    if (table[r] !== PENDING) {
+      flush(r);
+      continue;
+    }
+    const key = text.slice(r === 0 ? 0 : lineEnds[r - 1], lineEnds[r]);
+    let row: TableCell[] | undefined;
+    for (let p = 0; p < others.length && !row; p++) row = others[p].get(key);
+    if (row) {
+      flush(r);
+      table[r] = row;
+      own.set(key, row);
+    } else {
+      if (run < 0) run = r;
+      keys.push(key);
+    }
+  }
+  flush(to);
+}
+
+function makeUpTo(table: TableData, fill: Fill, to: number): void {
+  const layout = fill.layout;
+  if (!layout) return;
+  if (to > fill.next) {
+    makeRange(table, fill, layout, fill.next, to);
+    fill.next = to;
+  }
+  if (fill.next >= layout.rows) fill.layout = null;
+}
+
+/**
+ * The table of a layout: its first `firstRows` rows made now, the others in steps of about
+ * 12 ms in turns nothing more urgent wants.
+ */
+export function fillingTable(layout: CsvLayout, firstRows = 500, sliceMs = SLICE_MS): TableData {
+  const table: TableData = new Array<TableCell[]>(layout.rows).fill(PENDING);
+  const fill: Fill = {
+    layout,
+    pool: newPool(layout.dialect),
+    urgent: false,
+    sliceMs,
+    next: 0,
+    facts: factsOf(layout),
+    done: Promise.resolve(table),
+  };
+  fills.set(table, fill);
+  makeUpTo(table, fill, Math.min(layout.rows, firstRows));
+  if (fill.layout) fill.done = fillInSteps(table, fill, backgroundTask);
+  return table;
+}
+
+async function fillInSteps(
+  table: TableData,
+  fill: Fill,
+  turn: () => Promise<void>,
+): Promise<TableData> {
+  while (fill.layout) {
+    await turn();
+    const started = performance.now();
+    while (fill.layout && performance.now() - started < fill.sliceMs) {
+      makeUpTo(table, fill, Math.min(fill.layout.rows, fill.next + STEP_ROWS));
+    }
+  }
+  return table;
+}
+
+/** Row `index` of the table (made now if it was still to come); an empty row past the end. */
+export function rowOf(table: TableData, index: number): TableCell[] {
+  const row = table[index];
+  if (row !== PENDING) return row ?? [];
+  const fill = fills.get(table);
+  if (fill?.layout) makeRange(table, fill, fill.layout, index, index + 1);
+  return table[index];
+}
+
+/** The table with every row made, making the missing ones now. */
+export function wholeTable(table: TableData): TableData {
+  const fill = fills.get(table);
+  if (fill?.layout) makeUpTo(table, fill, fill.layout.rows);
+  return table;
+}
+
+/** Resolves with the table once every row is made, in steps. */
+export function tableFilled(table: TableData): Promise<TableData> {
+  const fill = fills.get(table);
+  if (!fill?.layout) return Promise.resolve(table);
+  if (!fill.urgent) {
+    // Steps in ordinary turns from now on, whatever keeps idle turns away.
+    fill.urgent = true;
+    fill.done = fillInSteps(table, fill, nextTask);
+  }
+  return fill.done;
+}
+
+/** What the layout told of a table made by `fillingTable`; undefined for other tables. */
+export function tableFacts(table: TableData): TableFacts | undefined {
+  return fills.get(table)?.facts;
+}
