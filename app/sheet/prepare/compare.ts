@@ -8,6 +8,7 @@ import {
   type TableRequest,
 } from '../table-engine';
 import { prepareSides, type PrepareOptions } from './prepare';
+import { nextTask } from '../load/next-task';
 import { packFlags, roomOf, type TableRoom } from '../table-pack';
 import { relabelResult, type RowMaps } from './row-labels';
 
@@ -60,6 +61,23 @@ export function buildDiffRequest(
   };
 }
 
+const ROOM_ROWS = 20000;
+
+/** The room a table takes packed, measured a slice of rows at a time; null when it is not packable. */
+async function roomInSteps(rows: TableData): Promise<TableRoom | null> {
+  if (!Array.isArray(rows)) return null;
+  const total: TableRoom = { rows: 0, cells: 0, text: 0 };
+  for (let from = 0; from < rows.length; from += ROOM_ROWS) {
+    if (from > 0) await nextTask();
+    const part = roomOf(rows.slice(from, from + ROOM_ROWS));
+    if (!part) return null;
+    total.rows += part.rows;
+    total.cells += part.cells;
+    total.text += part.text;
+  }
+  return total;
+}
+
 /** Anything that answers table requests (the table engine's TableDiffClient). */
 export interface TableRequester {
   request(request: TableRequest): Promise<TableReply | typeof SUPERSEDED>;
@@ -93,7 +111,7 @@ export class SheetComparer {
     // Tables of scalars go packed a slice at a time, the worker taking each
     // slice into engine memory while the next is made: no single long task on
     // the page's thread, and no copy of the whole request on either side.
-    const rooms = [roomOf(request.original), roomOf(request.modified)];
+    const rooms = [await roomInSteps(request.original), await roomInSteps(request.modified)];
     const tables = { original: request.original, modified: request.modified };
     const reply = await this.client.request(
       rooms[0] && rooms[1]
@@ -104,6 +122,8 @@ export class SheetComparer {
           }
         : request,
     );
+    // Relabelling gets a task of its own, after the one that read the reply.
+    await nextTask();
     return relabel(reply, maps);
   }
 

@@ -51,6 +51,18 @@ describe('reading the grid back', () => {
     expect(edited[0][0]).toBe('changed');
     expect(read[0][0]).toBe('a');
   });
+
+  it('in loaded order with full rows: a list of its own sharing every row', () => {
+    const rows = [
+      ['a', 'b'],
+      ['c', 'd'],
+    ];
+    const read = readBack(rows, [0, 1], true);
+    expect(read).not.toBe(rows);
+    expect(read[1]).toBe(rows[1]);
+    rows[1] = ['edited', 'd'];
+    expect(read[1]).toEqual(['c', 'd']);
+  });
 });
 
 it('titles are letters, or the first row where it has a cell', () => {

@@ -69,6 +69,13 @@ export function shownOrder(
   return [...pinned, ...all];
 }
 
+/** Whether `order` shows every row where it was loaded. */
+function inLoadedOrder(order: readonly number[], rows: number): boolean {
+  if (order.length !== rows) return false;
+  for (let i = 0; i < rows; i++) if (order[i] !== i) return false;
+  return true;
+}
+
 /**
  * The table as the grid holds it: titles first (when the first row is shown as
  * titles), then rows in shown order, then rows not shown; all as wide as the widest.
@@ -81,6 +88,9 @@ export function readBack(
   wholeTable(rows);
   const width = widestRow(rows);
   // Rows are never changed in place (an edit copies its row), so full rows are shared.
+  if (inLoadedOrder(order, rows.length) && rows.every((r) => r.length === width)) {
+    return rows.slice();
+  }
   const pad = (r: TableCell[]): TableCell[] =>
     r.length === width ? r : [...r, ...Array<TableCell>(width - r.length).fill('')];
   const seen = new Uint8Array(rows.length);
