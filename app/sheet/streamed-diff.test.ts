@@ -190,4 +190,42 @@ describe('streamed diff', () => {
     expect(reply).toEqual({ t: 'e', d: expect.stringMatching(/scalars|text, numbers/) });
     expect(posted.at(-1)).toEqual({ type: 'slice', id: 1, table: -1 });
   });
+
+  it('a render after a stream that fails is read on the tables the worker kept', async () => {
+    let deliver: (data: unknown) => void = () => {};
+    const posted: Record<string, unknown>[] = [];
+    const worker: WorkerLike = {
+      postMessage: (message) => posted.push(message as Record<string, unknown>),
+      addEventListener: (type: string, listener: unknown) => {
+        if (type === 'message')
+          deliver = (data) => (listener as (e: { data: unknown }) => void)({ data });
+      },
+    };
+    const summary = {} as never;
+    // Answers request `id` with one cell: the original table's first cell.
+    const answer = (id: number) =>
+      deliver({
+        id,
+        html: '',
+        summary,
+        widths: Uint32Array.of(1),
+        sources: Uint32Array.of(1 << 30),
+        made: [],
+      });
+    const client = new TableDiffClient(worker);
+    const kept = client.request({ type: 'diff', original: [['kept']], modified: [['x']], flags });
+    answer(1);
+    expect(await kept).toMatchObject({ output: [['kept']] });
+    const original: unknown[][] = [['streamed']];
+    const modified: unknown[][] = [['y']];
+    const stream = streamOf([original, modified]);
+    modified[0] = [{ not: 'a scalar' }];
+    const tables = { original, modified } as { original: TableData; modified: TableData };
+    void client.request({ type: 'diff', stream, tables });
+    const render = client.request({ type: 'render', flags });
+    await new Promise((done) => setTimeout(done, 20));
+    expect(posted.at(-1)).toEqual({ type: 'slice', id: 2, table: -1 });
+    answer(3);
+    expect(await render).toMatchObject({ output: [['kept']] });
+  });
 });

@@ -299,6 +299,30 @@ describe('which tables a reply names', () => {
     fire('message', firstCell(sent[2].id));
     expect(((await render) as TableResult).output).toEqual([['kept']]);
   });
+
+  it('so does a render sent while that diff was running, whose failure nobody waited for', async () => {
+    const { worker, sent, fire, reply } = fakeWorker();
+    const client = new TableDiffClient(worker);
+    const first = client.request({
+      type: 'diff',
+      original: [['kept']],
+      modified: [['x']],
+      flags: {},
+    });
+    fire('message', firstCell(sent[0].id));
+    await first;
+    const failed = client.request({
+      type: 'diff',
+      original: [['new']],
+      modified: [['y']],
+      flags: {},
+    });
+    const render = client.request({ type: 'render', flags: {} });
+    expect(await failed).toBe(SUPERSEDED);
+    reply(sent[1].id, 'out of memory');
+    fire('message', firstCell(sent[2].id));
+    expect(((await render) as TableResult).output).toEqual([['kept']]);
+  });
 });
 
 describe('a failing worker', () => {

@@ -310,6 +310,8 @@ export class TableDiffClient {
   /** Tables of the last "diff" sent: "render" replies name their cells. */
   private compared: ComparedTables | null = null;
   private lastDiff = 0;
+  /** Tables the worker held before the last "diff" (undefined before any). */
+  private lastDiffPrevious: ComparedTables | null | undefined = undefined;
 
   constructor(
     worker: WorkerLike,
@@ -323,10 +325,20 @@ export class TableDiffClient {
     worker.addEventListener('message', (event) => {
       if (worker !== this.worker) return;
       const reply = event.data as WorkerReply;
+      // The last "diff" failed, answered or not: the worker keeps the tables before it.
+      if (
+        reply?.id === this.lastDiff &&
+        this.lastDiffPrevious !== undefined &&
+        isTableError(reply)
+      ) {
+        this.compared = this.lastDiffPrevious;
+      }
       if (!this.pending || reply?.id !== this.pending.id) return;
       const { id: _id, ...record } = reply;
       if (isTableError(record as EncodedReply)) this.keepPrevious();
-      const tables = this.pending.tables ?? { original: [], modified: [] };
+      // A "render" names cells of the tables the worker holds when it answers.
+      const held = this.pending.previous === undefined ? this.compared : this.pending.tables;
+      const tables = held ?? { original: [], modified: [] };
       this.settle(resolveReply(record as EncodedReply, tables.original, tables.modified));
     });
     // A failed worker sends no reply for what it was given.
@@ -365,7 +377,10 @@ export class TableDiffClient {
     const id = this.nextId++;
     let message: Record<string, unknown> = { ...request, id };
     const previous = request.type === 'diff' ? this.compared : undefined;
-    if (request.type === 'diff') this.lastDiff = id;
+    if (request.type === 'diff') {
+      this.lastDiff = id;
+      this.lastDiffPrevious = previous ?? null;
+    }
     if ('stream' in request) {
       this.compared = request.tables;
       message = { type: 'diff', stream: request.stream, id };
@@ -377,7 +392,7 @@ export class TableDiffClient {
       this.pending = { id, tables, previous, resolve };
       try {
         this.worker.postMessage(message);
-        if ('stream' in request) void this.sendSlices(id, request.tables);
+        if ('stream' in request) void this.sendSlices(id, request.tables, previous ?? null);
       } catch (e) {
         // Tables that cannot be cloned never reach the worker.
         this.failRequest(id, e);
@@ -395,7 +410,11 @@ export class TableDiffClient {
    * Packs a streamed "diff"'s tables a slice at a time, handing each slice
    * over as it is made; stops once the request is superseded or failed.
    */
-  private async sendSlices(id: number, tables: ComparedTables): Promise<void> {
+  private async sendSlices(
+    id: number,
+    tables: ComparedTables,
+    previous: ComparedTables | null,
+  ): Promise<void> {
     const worker = this.worker;
     try {
       for (const [table, rows] of [tables.original, tables.modified].entries()) {
@@ -414,12 +433,14 @@ export class TableDiffClient {
         }
       }
     } catch (e) {
-      // A slice the worker cannot take ends its stream, so requests behind it go on.
+      // A slice the worker cannot take ends its stream, so requests behind it
+      // go on, on the tables the worker keeps.
       try {
         worker.postMessage({ type: 'slice', id, table: -1 });
       } catch {
         // The worker is gone; its failure is reported on its own.
       }
+      if (this.lastDiff === id) this.compared = previous;
       this.failRequest(id, e);
     }
   }
