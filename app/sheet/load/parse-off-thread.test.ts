@@ -4,7 +4,7 @@ import { runParseJob, type ParseJob } from './parse-job';
 import { csvLayout, parseCsv, readCsvBytes } from './csv';
 import { csvReplyOf } from './csv-reply';
 import { wholeTable } from './filling-table';
-import { replyOf, rowsOfLayout } from './parse-reply';
+import { repliesOf, rowsOfLayout } from './parse-reply';
 import { parseOffThread } from './parse-off-thread';
 import { sheetTable, type SheetWorkbook } from './workbook';
 
@@ -29,9 +29,11 @@ function fakeWorker(behaviour: 'answer' | 'error') {
         // An unrelated reply first: it must be ignored.
         for (const l of listeners.get('message') ?? [])
           l({ data: { id: -1, ok: false, error: 'x' } } as MessageEvent);
-        const { message, transfer } = replyOf(id, job);
-        const reply = structuredClone(message, { transfer });
-        for (const l of listeners.get('message') ?? []) l({ data: reply } as MessageEvent);
+        // A workbook's rows come one per message ahead of it.
+        for (const { message, transfer } of repliesOf(id, job, 1)) {
+          const reply = structuredClone(message, { transfer });
+          for (const l of listeners.get('message') ?? []) l({ data: reply } as MessageEvent);
+        }
       });
     },
   };
@@ -55,6 +57,16 @@ describe('parseOffThread', () => {
       const workbook: SheetWorkbook = outcome.workbook;
       expect(sheetTable(workbook, 0, true)[1][6]).toBe('=B2*2');
       expect(sheetTable(workbook, 0, false)[1][6]).toBe(6);
+    },
+  );
+
+  test.each(['typed.xlsx', 'typed.ods', 'typed.xls'])(
+    'a workbook whose rows came in parts is the workbook read here: %s',
+    async (name) => {
+      const bytes = new Uint8Array(readFileSync(new URL(`../fixtures/${name}`, import.meta.url)));
+      const job = { kind: 'workbook' as const, name, bytes };
+      const outcome = await parseOffThread(job, () => fakeWorker('answer'));
+      expect(outcome).toEqual(runParseJob(job));
     },
   );
 

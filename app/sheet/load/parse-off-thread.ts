@@ -1,6 +1,6 @@
 /** Runs a parse job in a background worker where one can start, else in this thread. */
 import { runParseJobHere, type ParseOutcome, type SourceJob } from './parse-job';
-import { outcomeOf, type ParseMessage } from './parse-reply';
+import { outcomeOf, PartsJoiner, type ParseMessage } from './parse-reply';
 
 interface WorkerLike {
   postMessage(message: unknown): void;
@@ -44,9 +44,12 @@ export function parseOffThread(
       worker.terminate();
       resolve(outcome());
     };
+    const parts = new PartsJoiner();
     worker.addEventListener('message', (event) => {
       const message = event.data as ParseMessage;
-      if (message?.id === id) finish(() => outcomeOf(message));
+      if (message?.id !== id) return;
+      if ('part' in message) parts.add(message.part);
+      else finish(() => outcomeOf(parts.join(message)));
     });
     worker.addEventListener('error', () => finish(() => runParseJobHere(job)));
     worker.addEventListener('messageerror', () => finish(() => runParseJobHere(job)));
