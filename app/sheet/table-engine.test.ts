@@ -276,7 +276,12 @@ describe('which tables a reply names', () => {
     },
   });
 
-  it('a render after a failed diff looks its cells up in the tables the worker kept', async () => {
+  // The render goes after the failed diff's reply, or while that diff still runs
+  // (the diff is then superseded and its failure read by no one).
+  it.each([
+    ['after the failure was answered', true],
+    ['while the failing diff ran', false],
+  ])('a render %s looks its cells up in the tables the worker kept', async (_, awaited) => {
     const { worker, sent, fire, reply } = fakeWorker();
     const client = new TableDiffClient(worker);
     const first = client.request({
@@ -293,33 +298,11 @@ describe('which tables a reply names', () => {
       modified: [['y']],
       flags: {},
     });
-    reply(sent[1].id, 'out of memory');
-    expect(isTableError((await failed) as TableReply)).toBe(true);
+    if (awaited) reply(sent[1].id, 'out of memory');
     const render = client.request({ type: 'render', flags: {} });
-    fire('message', firstCell(sent[2].id));
-    expect(((await render) as TableResult).output).toEqual([['kept']]);
-  });
-
-  it('so does a render sent while that diff was running, whose failure nobody waited for', async () => {
-    const { worker, sent, fire, reply } = fakeWorker();
-    const client = new TableDiffClient(worker);
-    const first = client.request({
-      type: 'diff',
-      original: [['kept']],
-      modified: [['x']],
-      flags: {},
-    });
-    fire('message', firstCell(sent[0].id));
-    await first;
-    const failed = client.request({
-      type: 'diff',
-      original: [['new']],
-      modified: [['y']],
-      flags: {},
-    });
-    const render = client.request({ type: 'render', flags: {} });
-    expect(await failed).toBe(SUPERSEDED);
-    reply(sent[1].id, 'out of memory');
+    if (!awaited) reply(sent[1].id, 'out of memory');
+    const settled = await failed;
+    expect(awaited ? isTableError(settled as TableReply) : settled === SUPERSEDED).toBe(true);
     fire('message', firstCell(sent[2].id));
     expect(((await render) as TableResult).output).toEqual([['kept']]);
   });

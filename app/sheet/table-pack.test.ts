@@ -115,7 +115,8 @@ describe('packed diff request', () => {
   it('tables that are not arrays of scalars take no room: they go as JSON', () => {
     expect(roomOf([[{ a: 1 }]])).toBeNull();
     expect(roomOf(['row'])).toBeNull();
-    expect(roomOf([['a', 1, true, null]])).toEqual({ rows: 1, cells: 4, text: 3 + 3 * 24 });
+    expect(roomOf([[1n]])).toBeNull();
+    expect(roomOf([['a', 1, true, null]])).toEqual({ rows: 1, cells: 4, text: 3 + 2 * 24 });
   });
 
   it('unchanged cells come back as the caller gave them, lone surrogates included', async () => {

@@ -136,143 +136,109 @@ function writeUtf8(s: string, from: number, to: number, text: Uint8Array, p: num
   return p;
 }
 
-/** Packs one table a slice of rows at a time. */
-class TablePacker {
-  readonly rowCells: Int32Array;
-  private readonly codes: Int32Array;
-  private text: Uint8Array;
-  private textBytes = 0;
-  private ascii = true;
-  private at = 0;
-  private row = 0;
-  private readonly fixed: boolean;
-  /** False when a cell is not a scalar (the JSON form then names the fault). */
-  ok = true;
+/** Where a table is packed to: the caller's room, or buffers of its own (null). */
+type Target = { rowCells: Int32Array; codes: Int32Array; text: Uint8Array } | null;
 
-  /** With `into`, the packed table is written there (room for it is the caller's). */
-  constructor(
-    private readonly rows: unknown[][],
-    cells: number,
-    into?: { rowCells: Int32Array; codes: Int32Array; text: Uint8Array },
-  ) {
-    this.fixed = into !== undefined;
-    if (into) {
-      ({ rowCells: this.rowCells, codes: this.codes, text: this.text } = into);
-      return;
+/**
+ * Packs a table of `cells` cells in one loop with its state in locals (it runs
+ * once per cell); null when a cell is not a scalar. Integers and short
+ * decimals are written digit by digit; the other numbers in one call, JSON
+ * writing each as JavaScript does (several times faster than one String() per
+ * number). Into a caller's room, the text must never outgrow it.
+ */
+function packTable(rows: unknown[][], cells: number, into: Target): PackedTable | null {
+  const rowCells = into ? into.rowCells : new Int32Array(rows.length);
+  const codes = into ? into.codes : new Int32Array(cells);
+  let text = into ? into.text : new Uint8Array(textEstimate(rows));
+  const grow = (used: number, bytes: number) => {
+    if (into) throw new Error('packed table outgrew its room');
+    const bigger = new Uint8Array(Math.max(text.length * 2, used + bytes));
+    bigger.set(text.subarray(0, used));
+    return bigger;
+  };
+  // Each number's decimals once: >= 0 written here, -1 taken from `digits`.
+  let places: Int8Array | null = null; // made at the first number
+  const numbers: number[] = [];
+  let at = 0;
+  for (const row of rows) {
+    for (let k = 0; k < row.length; k++, at++) {
+      const v = row[k];
+      if (typeof v !== 'number' || !Number.isFinite(v)) continue;
+      places ??= new Int8Array(cells);
+      places[at] = decimalsOf(v);
+      if (places[at] < 0) numbers.push(v);
     }
-    this.rowCells = new Int32Array(rows.length);
-    this.codes = new Int32Array(cells);
-    // Text room from the texts of the first rows, so that it rarely regrows.
-    const sample = Math.min(rows.length, 256);
-    let units = 0;
-    for (let r = 0; r < sample; r++) {
-      for (const v of rows[r]) units += typeof v === 'string' ? v.length : 8;
-    }
-    const estimate = sample > 0 ? (units / sample) * rows.length * 1.1 : 0;
-    this.text = new Uint8Array(Math.max(1 << 16, Math.ceil(estimate)));
   }
-
-  /** Packs up to `count` more rows. One loop with its state in locals: it runs once per cell. */
-  step(count: number): void {
-    const { rows, rowCells, codes } = this;
-    const end = Math.min(rows.length, this.row + count);
-    // Integers and short decimals are written digit by digit; the slice's
-    // other numbers in one call, JSON writing each as JavaScript does (several
-    // times faster than one String() per number).
-    const numbers: number[] = [];
-    for (let r = this.row; r < end; r++) {
-      const row = rows[r];
-      for (let k = 0; k < row.length; k++) {
-        const v = row[k];
-        if (typeof v === 'number' && Number.isFinite(v) && decimalsOf(v) < 0) numbers.push(v);
-      }
-    }
-    const digits = numbers.length > 0 ? JSON.stringify(numbers) : '';
-    let d = 1; // after "["
-    let at = this.at;
-    let text = this.text;
-    let p = this.textBytes;
-    let ascii = this.ascii;
-    for (let r = this.row; r < end; r++) {
-      const row = rows[r];
-      const n = row.length;
-      rowCells[r] = n;
-      for (let k = 0; k < n; k++) {
-        const v = row[k];
-        let s: string;
-        let from = 0;
-        let to: number;
-        let room: number; // bytes the text may take
-        if (typeof v === 'string') {
-          s = v;
-          to = v.length;
-          room = 3 * to;
-        } else if (typeof v === 'number' && Number.isFinite(v)) {
-          const decimals = decimalsOf(v);
-          if (decimals >= 0) {
-            if (p + MAX_NUMBER_BYTES > text.length) text = this.grow(p, MAX_NUMBER_BYTES);
-            const start = p;
-            p = writeDecimal(v, decimals, text, p);
-            codes[at++] = p - start;
-            continue;
-          }
-          s = digits;
-          from = d;
-          to = d;
-          while (digits.charCodeAt(to) !== 44 && digits.charCodeAt(to) !== 93) to++; // "," or "]"
-          d = to + 1;
-          room = to - from;
-        } else if (typeof v === 'boolean') {
-          s = v ? 'true' : 'false';
-          to = s.length;
-          room = to;
-        } else {
-          const code = otherCode(v);
-          if (code === null) {
-            this.ok = false;
-            return;
-          }
-          codes[at++] = code;
+  const digits = numbers.length > 0 ? JSON.stringify(numbers) : '';
+  let d = 1; // after "["
+  let p = 0;
+  let ascii = true;
+  at = 0;
+  for (let r = 0; r < rows.length; r++) {
+    const row = rows[r];
+    const n = row.length;
+    rowCells[r] = n;
+    for (let k = 0; k < n; k++) {
+      const v = row[k];
+      let s: string;
+      let from = 0;
+      let to: number;
+      let room: number; // bytes the text may take
+      if (typeof v === 'string') {
+        s = v;
+        to = v.length;
+        room = 3 * to;
+      } else if (typeof v === 'number' && Number.isFinite(v)) {
+        const decimals = places![at];
+        if (decimals >= 0) {
+          if (p + MAX_NUMBER_BYTES > text.length) text = grow(p, MAX_NUMBER_BYTES);
+          const start = p;
+          p = writeDecimal(v, decimals, text, p);
+          codes[at++] = p - start;
           continue;
         }
-        codes[at++] = to - from;
-        if (p + room > text.length) text = this.grow(p, room);
-        let i = from;
-        for (; i < to; i++) {
-          const c = s.charCodeAt(i);
-          if (c >= 0x80) break;
-          text[p++] = c;
-        }
-        if (i < to) {
-          ascii = false;
-          p = writeUtf8(s, i, to, text, p);
-        }
+        s = digits;
+        from = d;
+        to = d;
+        while (digits.charCodeAt(to) !== 44 && digits.charCodeAt(to) !== 93) to++; // "," or "]"
+        d = to + 1;
+        room = to - from;
+      } else if (typeof v === 'boolean') {
+        s = v ? 'true' : 'false';
+        to = s.length;
+        room = to;
+      } else {
+        const code = otherCode(v);
+        if (code === null) return null;
+        codes[at++] = code;
+        continue;
+      }
+      codes[at++] = to - from;
+      if (p + room > text.length) text = grow(p, room);
+      let i = from;
+      for (; i < to; i++) {
+        const c = s.charCodeAt(i);
+        if (c >= 0x80) break;
+        text[p++] = c;
+      }
+      if (i < to) {
+        ascii = false;
+        p = writeUtf8(s, i, to, text, p);
       }
     }
-    this.at = at;
-    this.row = end;
-    this.textBytes = p;
-    this.ascii = ascii;
   }
+  return { rowCells, codes, text: text.subarray(0, p), ascii };
+}
 
-  /** A text buffer with room for `bytes` more after the first `used`. */
-  private grow(used: number, bytes: number): Uint8Array {
-    if (this.fixed) throw new Error('packed table outgrew its room');
-    const bigger = new Uint8Array(Math.max(this.text.length * 2, used + bytes));
-    bigger.set(this.text.subarray(0, used));
-    this.text = bigger;
-    return bigger;
+/** Text room from the texts of the first rows, so that it rarely regrows. */
+function textEstimate(rows: unknown[][]): number {
+  const sample = Math.min(rows.length, 256);
+  let units = 0;
+  for (let r = 0; r < sample; r++) {
+    for (const v of rows[r]) units += typeof v === 'string' ? v.length : 8;
   }
-
-  finish(): PackedTable | null {
-    if (!this.ok) return null;
-    return {
-      rowCells: this.rowCells,
-      codes: this.codes,
-      text: this.text.subarray(0, this.textBytes),
-      ascii: this.ascii,
-    };
-  }
+  const estimate = sample > 0 ? (units / sample) * rows.length * 1.1 : 0;
+  return Math.max(1 << 16, Math.ceil(estimate));
 }
 
 function cellCount(rows: unknown[][]): number {
@@ -328,8 +294,8 @@ export function roomOf(rows: unknown): TableRoom | null {
     for (let k = 0; k < row.length; k++) {
       const v = row[k];
       if (typeof v === 'string') text += 3 * v.length;
-      else if (typeof v === 'object' && v !== null) return null;
-      else text += MAX_NUMBER_BYTES;
+      else if (typeof v === 'number' || typeof v === 'boolean') text += MAX_NUMBER_BYTES;
+      else if (otherCode(v) === null) return null;
     }
   }
   return { rows: rows.length, cells, text };
@@ -346,9 +312,7 @@ export function roomBytes(rooms: TableRoom[]): number {
 /** Packs rows from..to of a table (checked by roomOf) into buffers of their own. */
 export function packRows(rows: unknown[][], from: number, to: number): PackedTable | null {
   const part = rows.slice(from, to);
-  const packer = new TablePacker(part, cellCount(part));
-  packer.step(part.length);
-  return packer.finish();
+  return packTable(part, cellCount(part), null);
 }
 
 /**
@@ -374,13 +338,11 @@ export function packDiffInto(
     const { cells, text } = rooms[i]!;
     const codesAt = at + 4 * rows.length;
     const textAt = codesAt + 4 * cells;
-    const packer = new TablePacker(rows, cells, {
+    const table = packTable(rows, cells, {
       rowCells: new Int32Array(out.buffer, out.byteOffset + at, rows.length),
       codes: new Int32Array(out.buffer, out.byteOffset + codesAt, cells),
       text: out.subarray(textAt, textAt + text),
     });
-    packer.step(rows.length);
-    const table = packer.finish();
     if (!table) return null;
     packed.push(table);
     at = align8(textAt + table.text.length);

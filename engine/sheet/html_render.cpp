@@ -57,16 +57,29 @@ bool sameWithoutSpaces(std::string_view x, std::string_view y) {
 
 }  // namespace
 
-void appendEscaped(std::string& out, std::string_view text) {
-  std::size_t from = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char ch = text[i];
-    if (!kSpecial[static_cast<unsigned char>(ch)]) continue;
-    out.append(text.data() + from, i - from);
-    out += ch == '&' ? "&amp;" : ch == '<' ? "&lt;" : "&gt;";
-    from = i + 1;
+namespace {
+
+// Writes text escaped for HTML at `p`, which has room for five bytes per byte
+// of it; returns the end.
+char* writeEscaped(char* p, std::string_view text) {
+  for (const char ch : text) {
+    if (!kSpecial[static_cast<unsigned char>(ch)]) {
+      *p++ = ch;
+      continue;
+    }
+    const std::string_view e = ch == '&' ? "&amp;" : ch == '<' ? "&lt;" : "&gt;";
+    std::memcpy(p, e.data(), e.size());
+    p += e.size();
   }
-  out.append(text.data() + from, text.size() - from);
+  return p;
+}
+
+}  // namespace
+
+void appendEscaped(std::string& out, std::string_view text) {
+  const std::size_t at = out.size();
+  out.resize(at + 5 * text.size());
+  out.resize(static_cast<std::size_t>(writeEscaped(out.data() + at, text) - out.data()));
 }
 
 void appendChangeHtml(std::string& out, std::string_view before, std::string_view after,
@@ -132,17 +145,7 @@ class HtmlWriter {
   void put(char c) { out_[at_++] = c; }
   // Text escaped for HTML: at most five bytes for each of its bytes.
   void escaped(std::string_view text) {
-    char* p = out_.data() + at_;
-    for (const char ch : text) {
-      if (!kSpecial[static_cast<unsigned char>(ch)]) {
-        *p++ = ch;
-        continue;
-      }
-      const std::string_view e = ch == '&' ? "&amp;" : ch == '<' ? "&lt;" : "&gt;";
-      std::memcpy(p, e.data(), e.size());
-      p += e.size();
-    }
-    at_ = static_cast<std::size_t>(p - out_.data());
+    at_ = static_cast<std::size_t>(writeEscaped(out_.data() + at_, text) - out_.data());
   }
   std::string done() && {
     out_.resize(at_);

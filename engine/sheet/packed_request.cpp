@@ -47,7 +47,7 @@ std::size_t bytesForUnits(const char* p, std::size_t available, std::uint32_t un
 // Whether every row has the first row's cell count and every code is a text
 // or missing: such a table's codes become the grid's cell ends in place.
 bool adoptable(const TableHead& h, const char* rowCells, const char* codes) {
-  if (h.rows == 0) return false;
+  if (h.rows == 0 || h.textBytes > Grid::kEndMask) return false;
   const auto width = load<std::int32_t>(rowCells);
   if (width < 0 || std::size_t{h.rows} * static_cast<std::size_t>(width) != h.cells) return false;
   for (std::uint32_t r = 1; r < h.rows; ++r) {
