@@ -8,7 +8,7 @@ export default defineConfig({
   envPrefix: ['VITE_', 'PUBLIC_'],
   // Engine workers are module workers that import the generated single-file engines in app/wasm/.
   worker: { format: 'es' },
-  build: { target: 'es2022', chunkSizeWarningLimit: 4096 },
+  build: { target: 'es2022', chunkSizeWarningLimit: 4096, minify: !process.env.JX_NO_MINIFY },
   server: { fs: { allow: ['.'] } },
   test: {
     testTimeout: 20000,

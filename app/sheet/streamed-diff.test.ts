@@ -1,4 +1,4 @@
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import { SliceRouter } from './slice-router';
 import {
   loadTableEngine,
@@ -9,8 +9,10 @@ import {
   type TableData,
   type WorkerLike,
 } from './table-engine';
-import { packFlags, packRows, roomOf, type TableRoom } from './table-pack';
-import { resolveReply } from './table-reply';
+import { packFlags, packLayoutRows, packRows, roomOf, type TableRoom } from './table-pack';
+import { resolveReply, type EncodedReply } from './table-reply';
+import { csvLayout, parseCsv } from './load/csv';
+import { fillingTable, pendingLayout } from './load/filling-table';
 
 const flags: DisplayFlags = { always_show_order: true, show_unchanged: true };
 
@@ -227,5 +229,56 @@ describe('streamed diff', () => {
     expect(posted.at(-1)).toEqual({ type: 'slice', id: 2, table: -1 });
     answer(3);
     expect(await render).toMatchObject({ output: [['kept']] });
+  });
+
+  it('files still being read go from their layouts, and the reply is read without making their rows', async () => {
+    // Several slices, a quoted cell with doubled quotes, line breaks, non-ASCII text, ragged rows.
+    const line = (r: number, edit: boolean) =>
+      r % 997 === 5
+        ? `${r},"say ""hi""\n${edit ? 'there' : 'then'}",Zürich`
+        : r % 1500 === 7
+          ? `${r},short`
+          : `${r},v${r % 13},${edit && r % 301 === 0 ? '東京' : 'x'}`;
+    const texts = [false, true].map((edit) =>
+      Array.from({ length: 9000 }, (_, r) => (r === 0 ? 'id,a,b' : line(r, edit))).join('\n'),
+    );
+    const posted: unknown[] = [];
+    const worker: WorkerLike = {
+      postMessage: (message) => posted.push(message),
+      addEventListener: () => {},
+    };
+    // No idle turn comes: rows past the first ten stay unmade.
+    const never = new Promise<void>(() => {});
+    vi.stubGlobal('scheduler', { postTask: () => never });
+    // The first comes packed where it was read, the other is packed from its layout here.
+    const [original, modified] = texts.map((text, i) => {
+      const layout = csvLayout(text);
+      const packed = i === 0 ? packLayoutRows(layout, 0, layout.rows) : null;
+      return fillingTable(layout, { firstRows: 10, packed });
+    });
+    const whole = texts.map(parseCsv);
+    const stream = streamOf(whole);
+    const client = new TableDiffClient(worker);
+    void client.request({ type: 'diff', stream, tables: { original, modified } });
+    await new Promise((done) => setTimeout(done, 50));
+    expect(pendingLayout(original)).not.toBeNull();
+    const rowsPerSlice = posted.slice(1).map((m) => (m as SliceMessage).slice.rowCells.length);
+    expect(rowsPerSlice).toEqual([9000, 4000, 4000, 1000]);
+
+    const session = new TableSession(await loadTableEngine());
+    const router = new SliceRouter();
+    const intake = session.beginStream(stream);
+    const running = router.run(1, intake);
+    posted.slice(1).forEach((m) => router.deliver(m as SliceMessage));
+    expect(await running).toBeNull();
+    const encoded: EncodedReply = session.answerIntake(intake);
+    // Rows the background steps have not made yet are read from the layouts.
+    expect(original.at(-1)).not.toEqual(whole[0].at(-1));
+    const reply = resolveReply(encoded, original, modified);
+    expect(reply).toEqual(
+      session.answer({ type: 'diff', original: whole[0], modified: whole[1], flags }),
+    );
+    session.dispose();
+    vi.unstubAllGlobals();
   });
 });

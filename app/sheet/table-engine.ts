@@ -14,6 +14,7 @@ import { PackedIntake } from './packed-intake';
 import {
   packDiffInto,
   packFlags,
+  packLayoutRows,
   packRows,
   roomBytes,
   type DisplayFlags,
@@ -21,6 +22,7 @@ import {
   type TableRoom,
 } from './table-pack';
 import { nextTask } from './load/next-task';
+import { hasPacked, pendingLayout, takePacked } from './load/filling-table';
 import {
   decodeReply,
   resolveReply,
@@ -418,18 +420,26 @@ export class TableDiffClient {
     const worker = this.worker;
     try {
       for (const [table, rows] of [tables.original, tables.modified].entries()) {
+        // A file's table packed where it was read goes whole.
+        if (hasPacked(rows)) {
+          await nextTask();
+          if (this.lastDiff !== id || worker !== this.worker) return;
+          const packed = takePacked(rows);
+          if (packed) {
+            postSlice(worker, { type: 'slice', id, table, slice: packed });
+            continue;
+          }
+        }
         for (let from = 0; from < rows.length; from += SLICE_ROWS) {
           await nextTask();
           // Only a newer "diff" replaces this one in the worker.
           if (this.lastDiff !== id || worker !== this.worker) return;
-          const slice = packRows(rows, from, Math.min(rows.length, from + SLICE_ROWS));
+          const to = Math.min(rows.length, from + SLICE_ROWS);
+          // Rows of a file still being read go straight from its layout.
+          const layout = pendingLayout(rows);
+          const slice = layout ? packLayoutRows(layout, from, to) : packRows(rows, from, to);
           if (!slice) throw new Error('table cells must be text, numbers or booleans');
-          const message: SliceMessage = { type: 'slice', id, table, slice };
-          worker.postMessage(message, [
-            slice.rowCells.buffer,
-            slice.codes.buffer,
-            slice.text.buffer,
-          ]);
+          postSlice(worker, { type: 'slice', id, table, slice });
         }
       }
     } catch (e) {
@@ -444,6 +454,12 @@ export class TableDiffClient {
       this.failRequest(id, e);
     }
   }
+}
+
+/** Hands a slice over with its buffers. */
+function postSlice(worker: WorkerLike, message: SliceMessage): void {
+  const { rowCells, codes, text } = message.slice;
+  worker.postMessage(message, [rowCells.buffer, codes.buffer, text.buffer]);
 }
 
 /** Rows per slice of a streamed "diff". */

@@ -8,7 +8,9 @@ import {
   type TableReply,
   type TableResult,
 } from './table-engine';
-import { packRows, roomOf } from './table-pack';
+import { layoutRoom, packLayoutRows, packRows, roomOf } from './table-pack';
+import { csvLayout } from './load/csv';
+import { layoutRows } from './load/csv-layout';
 import { htmlWithCharacters } from './table-reply';
 
 const flags: DisplayFlags = { always_show_order: true, show_unchanged: true };
@@ -202,5 +204,28 @@ describe('numbers in a packed table', () => {
     });
     const numbers = [...edges, ...swept];
     expect(textsOf([numbers])).toEqual(numbers.map(String));
+  });
+});
+
+describe('a CSV layout packed without making its rows', () => {
+  it.each([
+    ['plain text, ragged rows, empty cells', 'a,b,c\n1,,3\n4\n,,\nx,y,z,extra'],
+    [
+      'quoted cells: doubled quotes, line breaks, text after the quote',
+      'k,v\n"a ""q""",b\n"x\ny",z\n"p"q,r',
+    ],
+    ['non-ASCII, first in a slice or later', 'Zürich,a\nb,東京\n😀,c\nd,e'],
+    ['lone surrogates', 'a,\ud800\n\udc00,b\nc,d'],
+  ])('packs as its rows do, however sliced: %s', (_, text) => {
+    const layout = csvLayout(text);
+    const rows = layoutRows(layout);
+    expect(layoutRoom(layout)).toEqual(roomOf(rows));
+    for (let from = 0; from <= rows.length; from++) {
+      for (let to = from; to <= rows.length; to++) {
+        expect(packLayoutRows(layout, from, to), `${from}..${to}`).toEqual(
+          packRows(rows, from, to),
+        );
+      }
+    }
   });
 });

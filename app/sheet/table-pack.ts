@@ -4,6 +4,8 @@
 // buffer. Made straight from the tables (no JSON text): a slice of rows at a
 // time for the worker to take in, or a whole request straight into engine memory.
 
+import type { CsvLayout } from './load/csv-layout';
+
 /** Display flags as the worker receives them. */
 export interface DisplayFlags {
   always_show_order?: boolean;
@@ -313,6 +315,71 @@ export function roomBytes(rooms: TableRoom[]): number {
 export function packRows(rows: unknown[][], from: number, to: number): PackedTable | null {
   const part = rows.slice(from, to);
   return packTable(part, cellCount(part), null);
+}
+
+/** Text units of cells first..last of a layout. */
+function layoutUnits(layout: CsvLayout, first: number, last: number): number {
+  const { starts, ends, special } = layout;
+  let units = 0;
+  for (let k = first; k < last; k++) {
+    const e = ends[k];
+    units += e >= 0 ? e - starts[k] : special[-e - 1].length;
+  }
+  return units;
+}
+
+/** The room of the rows a CSV layout makes, as roomOf counts them, without making them. */
+export function layoutRoom(layout: CsvLayout): TableRoom {
+  const cells = layout.ends.length;
+  return { rows: layout.rows, cells, text: 3 * layoutUnits(layout, 0, cells) };
+}
+
+/**
+ * Packs records from..to of a CSV layout exactly as packRows packs the rows
+ * made from them, reading the cells straight from the layout's text.
+ */
+export function packLayoutRows(layout: CsvLayout, from: number, to: number): PackedTable {
+  const { text: source, rowEnds, starts, ends, special } = layout;
+  const first = from === 0 ? 0 : rowEnds[from - 1];
+  const last = to === 0 ? 0 : rowEnds[to - 1];
+  const rowCells = new Int32Array(to - from);
+  for (let r = from, k = first; r < to; r++) {
+    rowCells[r - from] = rowEnds[r] - k;
+    k = rowEnds[r];
+  }
+  const codes = new Int32Array(last - first);
+  const units = layoutUnits(layout, first, last);
+  // One byte per unit until a cell is not ASCII; then room for three.
+  let text = new Uint8Array(units);
+  let ascii = true;
+  let p = 0;
+  for (let k = first; k < last; k++) {
+    const e = ends[k];
+    let s = source;
+    let i = starts[k];
+    let end = e;
+    if (e < 0) {
+      s = special[-e - 1];
+      i = 0;
+      end = s.length;
+    }
+    codes[k - first] = end - i;
+    for (; i < end; i++) {
+      const c = s.charCodeAt(i);
+      if (c >= 0x80) break;
+      text[p++] = c;
+    }
+    if (i < end) {
+      if (ascii) {
+        const wider = new Uint8Array(3 * units);
+        wider.set(text.subarray(0, p));
+        text = wider;
+        ascii = false;
+      }
+      p = writeUtf8(s, i, end, text, p);
+    }
+  }
+  return { rowCells, codes, text: text.subarray(0, p), ascii };
 }
 
 /**

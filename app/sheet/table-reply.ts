@@ -4,6 +4,7 @@
 // tables, so only the made texts are decoded.
 
 import type { TableCell, TableData } from './table-engine';
+import { cellReader } from './load/filling-table';
 
 export interface TableSummary {
   row_inserts: number;
@@ -121,7 +122,8 @@ export function resolveOutput(
   original: TableData,
   modified: TableData,
 ): string[][] {
-  const tables = [original, modified];
+  // Rows of a file still being read are read from its layout, not made here.
+  const tables = [cellReader(original), cellReader(modified)];
   const widthOf = [original[0]?.length ?? 0, modified[0]?.length ?? 0];
   const { widths, sources, made } = result;
   const output: string[][] = new Array(widths.length);
@@ -139,7 +141,7 @@ export function resolveOutput(
       const index = source & INDEX_MASK;
       const width = widthOf[tag - 1];
       const at = (index / width) | 0;
-      row[k] = cellText(tables[tag - 1][at]?.[index - at * width]);
+      row[k] = cellText(tables[tag - 1](at, index - at * width));
     }
     output[r] = row;
   }

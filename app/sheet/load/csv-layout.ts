@@ -139,6 +139,15 @@ export function makeRows(layout: CsvLayout, from: number, to: number, out: Table
   }
 }
 
+/** Cell `column` of record `row` as makeRows gives it; undefined past the record's end. */
+export function layoutCell(layout: CsvLayout, row: number, column: number): string | undefined {
+  if (row < 0 || row >= layout.rows || column < 0) return undefined;
+  const k = (row === 0 ? 0 : layout.rowEnds[row - 1]) + column;
+  if (k >= layout.rowEnds[row]) return undefined;
+  const e = layout.ends[k];
+  return e >= 0 ? layout.text.slice(layout.starts[k], e) : layout.special[-e - 1];
+}
+
 /** All records as rows of text cells. */
 export function layoutRows(layout: CsvLayout): TableData {
   const out: TableData = [];

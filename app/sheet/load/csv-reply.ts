@@ -5,6 +5,7 @@
  */
 import { csvEncoding, csvLayout, decodeCsv, type CsvEncoding } from './csv';
 import { layoutBuffers, type CsvLayout } from './csv-layout';
+import { packLayoutRows, type PackedTable } from '../table-pack';
 
 export type CsvReply =
   | {
@@ -14,6 +15,8 @@ export type CsvReply =
       layout: CsvLayout;
       bytes: Uint8Array;
       encoding: CsvEncoding;
+      /** The table as a comparison sends it, packed here so that the page need not. */
+      packed: PackedTable;
     }
   | { id: number; ok: false; error: string };
 
@@ -31,9 +34,16 @@ export function csvReply(
   try {
     const { encoding, text } = csvEncoding(bytes);
     const layout = csvLayout(text ?? decodeCsv(bytes, encoding));
+    const packed = packLayoutRows(layout, 0, layout.rows);
     return {
-      message: { id, ok: true, layout: { ...layout, text: '' }, bytes, encoding },
-      transfer: [...layoutBuffers(layout), bytes.buffer as ArrayBuffer],
+      message: { id, ok: true, layout: { ...layout, text: '' }, bytes, encoding, packed },
+      transfer: [
+        ...layoutBuffers(layout),
+        bytes.buffer as ArrayBuffer,
+        packed.rowCells.buffer as ArrayBuffer,
+        packed.codes.buffer as ArrayBuffer,
+        packed.text.buffer as ArrayBuffer,
+      ],
     };
   } catch (error) {
     const text = error instanceof Error ? error.message : String(error);

@@ -2,12 +2,20 @@ import { describe, expect, test, vi } from 'vitest';
 import { detectHeaderRow } from '../prepare/header-row';
 import { pasteInto, readBack, shownOrder, widestRow } from '../tool/grid/grid-model';
 import { csvLayout, parseCsv } from './csv';
-import { fillingTable, rowOf, tableFacts, tableFilled, wholeTable } from './filling-table';
+import {
+  cellReader,
+  fillingTable,
+  pendingLayout,
+  rowOf,
+  tableFacts,
+  tableFilled,
+  wholeTable,
+} from './filling-table';
 import { tableHasContent } from './table';
 
 /** A filling table of the text with only its first `firstRows` rows made, and no background steps yet. */
 function filling(text: string, firstRows: number) {
-  return fillingTable(csvLayout(text), firstRows);
+  return fillingTable(csvLayout(text), { firstRows });
 }
 
 // Title and blank lines first, content only further down: the facts must come from every
@@ -62,6 +70,31 @@ describe('a table whose rows are still coming', () => {
     const sort = { column: 0, direction: 'desc' } as const;
     expect(shownOrder(filling(LATE, 1), false, sort)).toEqual(shownOrder(whole, false, sort));
     expect(pasteInto(filling(LATE, 1), 0, 0, 'x\ty')).toEqual(pasteInto(whole, 0, 0, 'x\ty'));
+  });
+
+  test.each([false, true])(
+    'a full-width table read back in loaded order is the table itself, rows still to come included (titles shown: %s)',
+    (titles) => {
+      const text = 'a,b\n1,2\n3,4\n5,6';
+      const order = titles ? [1, 2, 3] : [0, 1, 2, 3];
+      const table = filling(text, 1);
+      expect(readBack(table, order, titles)).toBe(table);
+      expect(pendingLayout(table)).not.toBeNull();
+      const ragged = filling(LATE, 1);
+      const back = readBack(ragged, [...parseCsv(LATE).keys()].slice(titles ? 1 : 0), titles);
+      expect(back).not.toBe(ragged);
+      expect(back).toEqual(readBack(parseCsv(LATE), [...parseCsv(LATE).keys()], false));
+    },
+  );
+
+  test('cells are read from the layout without making rows, as the rows would give them', () => {
+    const whole = parseCsv(LATE);
+    const table = filling(LATE, 2);
+    const read = cellReader(table);
+    for (let r = 0; r <= whole.length; r++)
+      for (let c = 0; c <= 4; c++) expect(read(r, c), `${r},${c}`).toBe(whole[r]?.[c]);
+    expect(pendingLayout(table)).not.toBeNull();
+    expect(table.at(-1)).not.toEqual(whole.at(-1));
   });
 
   test.each([

@@ -8,8 +8,9 @@
  * still coming (content, widest row, filled-cell counts) is known from the layout.
  */
 import type { TableCell, TableData } from '../table-engine';
-import { makeRows, type CsvLayout } from './csv-layout';
+import { layoutCell, makeRows, type CsvLayout } from './csv-layout';
 import { backgroundTask, nextTask } from './next-task';
+import type { PackedTable } from '../table-pack';
 
 const PENDING: TableCell[] = [];
 Object.freeze(PENDING);
@@ -22,6 +23,8 @@ export interface TableFacts {
   hasContent: boolean;
   /** Length of the longest row. */
   width: number;
+  /** Every row is as long as the longest. */
+  uniform: boolean;
 }
 
 /** The rows a table made, by the text of their line; tables read alike share equal rows. */
@@ -32,6 +35,8 @@ interface RowPool {
 
 interface Fill {
   layout: CsvLayout | null;
+  /** The packed table, until a comparison takes it. */
+  packed: PackedTable | null;
   pool: RowPool;
   /** Someone waits for the whole table: steps run in ordinary turns too. */
   urgent: boolean;
@@ -72,15 +77,17 @@ function otherPools(own: RowPool): Map<string, TableCell[]>[] {
 function factsOf(layout: CsvLayout): TableFacts {
   const counts = layout.filled;
   let width = 0;
+  let narrowest = layout.rows > 0 ? Infinity : 0;
   let hasContent = false;
   let start = 0;
   for (let r = 0; r < layout.rows; r++) {
     const end = layout.rowEnds[r];
     if (end - start > width) width = end - start;
+    if (end - start < narrowest) narrowest = end - start;
     if (counts[r] > 0) hasContent = true;
     start = end;
   }
-  return { counts, hasContent, width };
+  return { counts, hasContent, width, uniform: narrowest === width };
 }
 
 /**
@@ -137,14 +144,27 @@ function makeUpTo(table: TableData, fill: Fill, to: number): void {
   if (fill.next >= layout.rows) fill.layout = null;
 }
 
+export interface FillingOptions {
+  /** Rows made at once (500). */
+  firstRows?: number;
+  /** Length of a background step (12 ms). */
+  sliceMs?: number;
+  /** The table packed for a comparison, made where the file was read. */
+  packed?: PackedTable | null;
+}
+
 /**
  * The table of a layout: its first `firstRows` rows made now, the others in steps of about
  * 12 ms in turns nothing more urgent wants.
  */
-export function fillingTable(layout: CsvLayout, firstRows = 500, sliceMs = SLICE_MS): TableData {
+export function fillingTable(
+  layout: CsvLayout,
+  { firstRows = 500, sliceMs = SLICE_MS, packed = null }: FillingOptions = {},
+): TableData {
   const table: TableData = new Array<TableCell[]>(layout.rows).fill(PENDING);
   const fill: Fill = {
     layout,
+    packed,
     pool: newPool(layout.dialect),
     urgent: false,
     sliceMs,
@@ -158,6 +178,22 @@ export function fillingTable(layout: CsvLayout, firstRows = 500, sliceMs = SLICE
   return table;
 }
 
+// While something heavier runs (a comparison), background steps wait for it.
+let pauses = 0;
+let resumed: Promise<void> = Promise.resolve();
+let resume: () => void = () => {};
+
+/** Holds background steps back until the returned function is called (once). */
+export function pauseFilling(): () => void {
+  if (pauses++ === 0) resumed = new Promise((done) => (resume = done));
+  let released = false;
+  return () => {
+    if (released) return;
+    released = true;
+    if (--pauses === 0) resume();
+  };
+}
+
 async function fillInSteps(
   table: TableData,
   fill: Fill,
@@ -165,6 +201,7 @@ async function fillInSteps(
 ): Promise<TableData> {
   while (fill.layout) {
     await turn();
+    while (pauses > 0 && !fill.urgent) await resumed;
     const started = performance.now();
     while (fill.layout && performance.now() - started < fill.sliceMs) {
       makeUpTo(table, fill, Math.min(fill.layout.rows, fill.next + STEP_ROWS));
@@ -189,6 +226,11 @@ export function wholeTable(table: TableData): TableData {
   return table;
 }
 
+/** Resolves with the table once the background steps have made every row (nothing is hurried). */
+export function tableFilledLater(table: TableData): Promise<TableData> {
+  return fills.get(table)?.done ?? Promise.resolve(table);
+}
+
 /** Resolves with the table once every row is made, in steps. */
 export function tableFilled(table: TableData): Promise<TableData> {
   const fill = fills.get(table);
@@ -199,6 +241,36 @@ export function tableFilled(table: TableData): Promise<TableData> {
     fill.done = fillInSteps(table, fill, nextTask);
   }
   return fill.done;
+}
+
+export const hasPacked = (table: TableData): boolean => Boolean(fills.get(table)?.packed);
+
+/** The table packed where its file was read, given once (its buffers are then handed on); else null. */
+export function takePacked(table: TableData): PackedTable | null {
+  const fill = fills.get(table);
+  const packed = fill?.packed ?? null;
+  if (fill) fill.packed = null;
+  return packed;
+}
+
+/** The layout a table's rows are still being made from; null once they all are, or for other tables. */
+export function pendingLayout(table: TableData): CsvLayout | null {
+  return fills.get(table)?.layout ?? null;
+}
+
+/**
+ * Reads cells of a table without making rows: a row still to come is read
+ * from the layout (as it will be made), any other from the table.
+ */
+export function cellReader(
+  table: TableData,
+): (row: number, column: number) => TableCell | undefined {
+  const layout = pendingLayout(table);
+  if (!layout) return (row, column) => table[row]?.[column];
+  return (row, column) => {
+    const made = table[row];
+    return made === PENDING ? layoutCell(layout, row, column) : made?.[column];
+  };
 }
 
 /** What the layout told of a table made by `fillingTable`; undefined for other tables. */

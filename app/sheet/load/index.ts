@@ -4,7 +4,13 @@
  */
 export type { TableCell, TableData } from '../table-engine';
 export { parseCsv, csvTextOfTable, readCsvBytes } from './csv';
-export { tableFilled } from './filling-table';
+export {
+  pauseFilling,
+  tableFacts,
+  tableFilled,
+  tableFilledLater,
+  wholeTable,
+} from './filling-table';
 export { starterTable, tableHasContent, cellText, decodeJsonTable } from './table';
 export { serialDateText } from './serial-date';
 export { sheetTable, sheetNames, workbookHasFormulas, type SheetWorkbook } from './workbook';

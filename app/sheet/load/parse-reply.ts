@@ -94,5 +94,5 @@ export function outcomeOf(message: Exclude<ParseMessage, RowsPart>): ParseOutcom
   const { id: _id, ...outcome } = message;
   if (!outcome.ok || !('layout' in outcome)) return outcome;
   const layout = { ...outcome.layout, text: csvTextOfReply(outcome) };
-  return { ok: true, table: fillingTable(layout) };
+  return { ok: true, table: fillingTable(layout, { packed: outcome.packed }) };
 }

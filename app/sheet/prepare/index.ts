@@ -4,6 +4,7 @@
  */
 export {
   prepareTable,
+  keepsTables,
   prepareSides,
   defaultPrepareOptions,
   type PrepareOptions,

@@ -68,6 +68,16 @@ function sortOrder(table: TableData, column: number): number[] {
   return order;
 }
 
+/** Whether prepareTable gives every table back as it is (then it reads no row). */
+export function keepsTables(options: PrepareOptions): boolean {
+  return (
+    options.headerRow <= 1 &&
+    !options.ignoreDateFormat &&
+    !options.ignoreColumnOrder &&
+    (options.sortColumn === null || options.sortColumn < 0)
+  );
+}
+
 /** Header row, dates, column order and sorting for one side (the input is not changed). */
 export function prepareTable(table: TableData, options: PrepareOptions): PreparedTable {
   const h = table.length === 0 ? 0 : Math.min(Math.max(options.headerRow - 1, 0), table.length - 1);

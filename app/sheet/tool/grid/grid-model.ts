@@ -70,9 +70,9 @@ export function shownOrder(
 }
 
 /** Whether `order` shows every row where it was loaded. */
-function inLoadedOrder(order: readonly number[], rows: number): boolean {
-  if (order.length !== rows) return false;
-  for (let i = 0; i < rows; i++) if (order[i] !== i) return false;
+function inLoadedOrder(order: readonly number[], rows: number, first: number): boolean {
+  if (order.length !== rows - first) return false;
+  for (let i = first; i < rows; i++) if (order[i - first] !== i) return false;
   return true;
 }
 
@@ -85,12 +85,19 @@ export function readBack(
   order: readonly number[],
   firstRowHeaders: boolean,
 ): TableData {
+  // Tables and rows are never changed in place (an edit copies both): a table
+  // shown as loaded, its rows all full, is given back as it is, rows still to come included.
+  const first = firstRowHeaders && rows.length > 0 ? 1 : 0;
+  if (inLoadedOrder(order, rows.length, first)) {
+    const uniform = tableFacts(rows)?.uniform;
+    if (uniform) return rows;
+    if (uniform === undefined) {
+      const width = widestRow(rows);
+      if (rows.every((r) => r.length === width)) return rows;
+    }
+  }
   wholeTable(rows);
   const width = widestRow(rows);
-  // Rows are never changed in place (an edit copies its row), so full rows are shared.
-  if (inLoadedOrder(order, rows.length) && rows.every((r) => r.length === width)) {
-    return rows.slice();
-  }
   const pad = (r: TableCell[]): TableCell[] =>
     r.length === width ? r : [...r, ...Array<TableCell>(width - r.length).fill('')];
   const seen = new Uint8Array(rows.length);
