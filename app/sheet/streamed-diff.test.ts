@@ -4,6 +4,7 @@ import {
   loadTableEngine,
   TableDiffClient,
   TableSession,
+  type DiffStream,
   type DisplayFlags,
   type SliceMessage,
   type TableData,
@@ -11,6 +12,8 @@ import {
 } from './table-engine';
 import { packFlags, packLayoutRows, packRows, roomOf, type TableRoom } from './table-pack';
 import { resolveReply, type EncodedReply } from './table-reply';
+import { SheetComparer } from './prepare/compare';
+import { defaultPrepareOptions } from './prepare/prepare';
 import { csvLayout, parseCsv } from './load/csv';
 import { fillingTable, pendingLayout } from './load/filling-table';
 
@@ -280,5 +283,48 @@ describe('streamed diff', () => {
     );
     session.dispose();
     vi.unstubAllGlobals();
+  });
+
+  it('files packed where they were read go with their exact room, which packing them again later fits', async () => {
+    const texts = [
+      'id,v,w\n1,a,Zürich\n2,"b ""q""",x\n3,c,y\n4,d,z',
+      'id,v,w\n1,a,Zurich\n3,c,y\n2,"b ""q""",x\n5,e,東京',
+    ];
+    const tables = texts.map((text) => {
+      const layout = csvLayout(text);
+      return fillingTable(layout, { firstRows: 2, packed: packLayoutRows(layout, 0, layout.rows) });
+    });
+    // The worker, in this thread.
+    const session = new TableSession(await loadTableEngine());
+    const router = new SliceRouter();
+    let listener: (event: { data: unknown }) => void = () => {};
+    const worker: WorkerLike = {
+      postMessage: (message) => {
+        const m = message as { type: string; id: number; stream?: DiffStream };
+        if (m.type === 'slice') router.deliver(m as unknown as SliceMessage);
+        else if (m.stream) {
+          const intake = session.beginStream(m.stream);
+          void router.run(m.id, intake).then((failure) =>
+            listener({
+              data: {
+                id: m.id,
+                ...(failure ? { t: 'e', d: failure } : session.answerIntake(intake)),
+              },
+            }),
+          );
+        }
+      },
+      addEventListener: (type: string, l: unknown) => {
+        if (type === 'message') listener = l as typeof listener;
+      },
+    };
+    const comparer = new SheetComparer(new TableDiffClient(worker));
+    const whole = texts.map(parseCsv);
+    const want = session.answer({ type: 'diff', original: whole[0], modified: whole[1], flags });
+    for (let round = 0; round < 2; round++) {
+      const reply = await comparer.compare(tables[0], tables[1], flags, defaultPrepareOptions());
+      expect(reply, `round ${round}`).toEqual(want);
+    }
+    session.dispose();
   });
 });

@@ -10,7 +10,7 @@
 import type { TableCell, TableData } from '../table-engine';
 import { layoutCell, makeRows, type CsvLayout } from './csv-layout';
 import { backgroundTask, nextTask } from './next-task';
-import type { PackedTable } from '../table-pack';
+import type { PackedTable, TableRoom } from '../table-pack';
 
 const PENDING: TableCell[] = [];
 Object.freeze(PENDING);
@@ -37,6 +37,8 @@ interface Fill {
   layout: CsvLayout | null;
   /** The packed table, until a comparison takes it. */
   packed: PackedTable | null;
+  /** Its rows, cells and text bytes: what any packing of this table takes. */
+  packedRoom: TableRoom | null;
   pool: RowPool;
   /** Someone waits for the whole table: steps run in ordinary turns too. */
   urgent: boolean;
@@ -165,6 +167,9 @@ export function fillingTable(
   const fill: Fill = {
     layout,
     packed,
+    packedRoom: packed
+      ? { rows: packed.rowCells.length, cells: packed.codes.length, text: packed.text.length }
+      : null,
     pool: newPool(layout.dialect),
     urgent: false,
     sliceMs,
@@ -241,6 +246,11 @@ export function tableFilled(table: TableData): Promise<TableData> {
     fill.done = fillInSteps(table, fill, nextTask);
   }
   return fill.done;
+}
+
+/** The exact room the table takes packed, when it came packed; else null. */
+export function packedRoom(table: TableData): TableRoom | null {
+  return fills.get(table)?.packedRoom ?? null;
 }
 
 export const hasPacked = (table: TableData): boolean => Boolean(fills.get(table)?.packed);

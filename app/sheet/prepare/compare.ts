@@ -10,7 +10,7 @@ import {
 import { prepareSides, type PrepareOptions } from './prepare';
 import { nextTask } from '../load/next-task';
 import { layoutRoom, packFlags, roomOf, type TableRoom } from '../table-pack';
-import { pendingLayout } from '../load/filling-table';
+import { packedRoom, pendingLayout } from '../load/filling-table';
 import { relabelResult, type RowMaps } from './row-labels';
 
 /** The display options of the options menu. */
@@ -67,6 +67,8 @@ const ROOM_ROWS = 20000;
 /** The room a table takes packed, measured a slice of rows at a time; null when it is not packable. */
 async function roomInSteps(rows: TableData): Promise<TableRoom | null> {
   if (!Array.isArray(rows)) return null;
+  const known = packedRoom(rows);
+  if (known) return known;
   const layout = pendingLayout(rows);
   if (layout) return layoutRoom(layout);
   const total: TableRoom = { rows: 0, cells: 0, text: 0 };
