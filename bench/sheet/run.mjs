@@ -4,13 +4,13 @@
 // and the page's peak memory (resident size of Chromium's renderer processes, sampled every 50 ms)
 // and CPU time (renderer processes, from /proc).
 // Usage (from the repository root, after "npm run build"): node bench/sheet/run.mjs [rounds] [csv|xlsx|csv,xlsx]
-import { execFileSync } from 'node:child_process';
 import { copyFileSync, existsSync, mkdirSync, rmSync, writeFileSync } from 'node:fs';
 import { basename, join, resolve } from 'node:path';
 import { openPage, SITE, startHarness } from '../../tests/browser/harness.mjs';
 import { makeTables } from './make-tables.mjs';
 import { watchLongTasks } from '../long-tasks.mjs';
 import { cpuSince, rendererCpu } from './renderer-cpu.mjs';
+import { rendererMemorySampler } from './renderer-memory.mjs';
 
 const rounds = Number(process.argv[2] ?? 3);
 // Which inputs to run: "csv", "xlsx" or both (the default).
@@ -22,24 +22,6 @@ const files = existsSync(join(folder, 'table_b.xlsx'))
       xlsx: [join(folder, 'table_a.xlsx'), join(folder, 'table_b.xlsx')],
     }
   : await makeTables(folder);
-
-/** Resident kilobytes of all Chromium renderer processes (the page and its workers). */
-function rendererKb() {
-  const out = execFileSync('ps', ['-eo', 'rss=,args='], { encoding: 'utf8' });
-  return out
-    .split('\n')
-    .filter((line) => line.includes('--type=renderer'))
-    .reduce((sum, line) => sum + Number(line.trim().split(/\s+/)[0]), 0);
-}
-
-function sampler() {
-  let peak = 0;
-  const timer = setInterval(() => (peak = Math.max(peak, rendererKb())), 50);
-  return () => {
-    clearInterval(timer);
-    return Math.max(peak, rendererKb());
-  };
-}
 
 /** Resolves once the page shows the table after two painted frames. */
 function tableShown() {
@@ -84,7 +66,7 @@ async function run(harness, path, pair) {
     await cdp.send('Profiler.setSamplingInterval', { interval: 200 });
     await cdp.send('Profiler.start');
   }
-  const stop = sampler();
+  const stop = rendererMemorySampler();
   const cpu0 = rendererCpu();
   const t0 = await page.evaluate(() => {
     const t = performance.now();
