@@ -5,10 +5,12 @@ import { csvLayout, parseCsv } from './csv';
 import {
   cellReader,
   fillingTable,
+  pauseFilling,
   pendingLayout,
   rowOf,
   tableFacts,
   tableFilled,
+  tableFilledLater,
   wholeTable,
 } from './filling-table';
 import { tableHasContent } from './table';
@@ -132,6 +134,24 @@ describe('a table whose rows are still coming', () => {
       expect(await tableFilled(table)).toEqual([['a'], ['b'], ['c']]);
     } finally {
       vi.unstubAllGlobals();
+    }
+  });
+
+  test('background steps wait while paused; a table waited for still fills', async () => {
+    const turns = () => new Promise((done) => setTimeout(done, 30));
+    const release = pauseFilling();
+    try {
+      const idle = filling('a\nb\nc', 1);
+      const waited = filling('x\ny\nz', 1);
+      await turns();
+      expect(pendingLayout(idle)).not.toBeNull();
+      expect(await tableFilled(waited)).toEqual([['x'], ['y'], ['z']]);
+      await turns();
+      expect(pendingLayout(idle)).not.toBeNull();
+      release();
+      expect(await tableFilledLater(idle)).toEqual([['a'], ['b'], ['c']]);
+    } finally {
+      release();
     }
   });
 
