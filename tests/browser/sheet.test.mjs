@@ -145,6 +145,37 @@ describe('sheet tool', () => {
     await page.locator('tr.jx-flash').waitFor();
   });
 
+  it('compares files read and packed in their worker, at once, then sorted on their rows', async () => {
+    const rows = 6000;
+    const line = (i, city) => `${i},name ${i},${city}`;
+    const original = ['id,name,city', ...Array.from({ length: rows }, (_, i) => line(i, `c${i}`))];
+    const modified = original.filter((_, r) => r !== 3001);
+    modified[modified.length - 1] = line(rows - 1, 'far');
+    modified.push(line(rows, 'new'));
+    const page = await openTool('/csv/');
+    await chooseFile(page, 'original', csv('a.csv', original.join('\n')));
+    await chooseFile(page, 'modified', csv('b.csv', modified.join('\n')));
+    await dropLabel(page, 'modified').getByText('b.csv').waitFor();
+    await dropLabel(page, 'original').getByText('a.csv').waitFor();
+    await compare(page);
+    const status = await statusBar(page).textContent();
+    assert.match(status, /−1 removed/);
+    assert.match(status, /\+1 added/);
+    assert.match(status, /1 change\b/);
+    // The far change, read from the file's last rows.
+    const position = page.locator('.jx-stepper .jx-position');
+    while (!/^2 of/.test(await position.textContent())) {
+      await page.getByRole('button', { name: 'Next changed row' }).click();
+    }
+    await page.locator('tr.jx-flash td.modify', { hasText: `c${rows - 1}→far` }).waitFor();
+
+    // Sorting needs every row: it aligns again on the made rows, with the same answer.
+    await page.getByRole('button', { name: 'Comparison options' }).click();
+    await page.locator('select[name="sort-rows"]').selectOption({ label: 'C · city' });
+    await page.locator('.jx-sheet-tool[data-aligned="2"][data-busy="false"]').waitFor();
+    assert.match(await statusBar(page).textContent(), /−1 removed/);
+  });
+
   it('re-renders display options on the kept alignment and aligns again for sorting', async () => {
     const page = await openTool('/csv/');
     await chooseFile(page, 'original', csv('a.csv', ORIGINAL));
