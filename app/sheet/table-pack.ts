@@ -72,6 +72,9 @@ function decimalsOf(v: number): number {
   const a = v < 0 ? -v : v;
   if (!(a < EXACT)) return -1;
   if (Number.isInteger(a)) return 0;
+  // A number with at most six decimals passes the six-decimal test; most others fail it at once.
+  const six = Math.round(a * SCALES[6]);
+  if (six >= EXACT || six / SCALES[6] !== a) return -1;
   for (let k = 1; k < SCALES.length; k++) {
     const m = Math.round(a * SCALES[k]);
     if (m >= EXACT) return -1;
@@ -142,13 +145,79 @@ function writeUtf8(s: string, from: number, to: number, text: Uint8Array, p: num
 type Target = { rowCells: Int32Array; codes: Int32Array; text: Uint8Array } | null;
 
 /**
+ * Each finite number's decimals (>= 0: written digit by digit), by cell; the
+ * numbers with -1 written by one JSON call, in order, as `digits`.
+ */
+interface NumberPlan {
+  places: Int8Array | null;
+  digits: string;
+}
+
+/** Notes a number at cell `at` in a plan being made. */
+function planNumber(v: number, at: number, cells: number, plan: NumberPlan, long: number[]): void {
+  plan.places ??= new Int8Array(cells); // made at the first number
+  const decimals = decimalsOf(v);
+  plan.places[at] = decimals;
+  if (decimals < 0) long.push(v);
+}
+
+function numberPlan(rows: unknown[][], cells: number): NumberPlan {
+  const plan: NumberPlan = { places: null, digits: '' };
+  const long: number[] = [];
+  let at = 0;
+  for (const row of rows) {
+    for (let k = 0; k < row.length; k++, at++) {
+      const v = row[k];
+      if (typeof v === 'number' && Number.isFinite(v)) planNumber(v, at, cells, plan, long);
+    }
+  }
+  if (long.length > 0) plan.digits = JSON.stringify(long);
+  return plan;
+}
+
+/**
+ * The room of a table and, when asked, its number plan, in one pass; null when
+ * it is not an array of arrays of scalars.
+ */
+function measure(
+  rows: unknown,
+  planNumbers: boolean,
+): { room: TableRoom; numbers: NumberPlan } | null {
+  if (!isTable(rows)) return null;
+  let cells = 0;
+  for (const row of rows) cells += row.length;
+  const numbers: NumberPlan = { places: null, digits: '' };
+  const long: number[] = [];
+  let text = 0;
+  let at = 0;
+  for (const row of rows) {
+    for (let k = 0; k < row.length; k++, at++) {
+      const v = row[k];
+      if (typeof v === 'string') text += 3 * v.length;
+      else if (typeof v === 'number') {
+        text += MAX_NUMBER_BYTES;
+        if (planNumbers && Number.isFinite(v)) planNumber(v, at, cells, numbers, long);
+      } else if (typeof v === 'boolean') text += MAX_NUMBER_BYTES;
+      else if (otherCode(v) === null) return null;
+    }
+  }
+  if (long.length > 0) numbers.digits = JSON.stringify(long);
+  return { room: { rows: rows.length, cells, text }, numbers };
+}
+
+/**
  * Packs a table of `cells` cells in one loop with its state in locals (it runs
  * once per cell); null when a cell is not a scalar. Integers and short
  * decimals are written digit by digit; the other numbers in one call, JSON
  * writing each as JavaScript does (several times faster than one String() per
  * number). Into a caller's room, the text must never outgrow it.
  */
-function packTable(rows: unknown[][], cells: number, into: Target): PackedTable | null {
+function packTable(
+  rows: unknown[][],
+  cells: number,
+  into: Target,
+  numbers: NumberPlan = numberPlan(rows, cells),
+): PackedTable | null {
   const rowCells = into ? into.rowCells : new Int32Array(rows.length);
   const codes = into ? into.codes : new Int32Array(cells);
   let text = into ? into.text : new Uint8Array(textEstimate(rows));
@@ -158,20 +227,8 @@ function packTable(rows: unknown[][], cells: number, into: Target): PackedTable 
     bigger.set(text.subarray(0, used));
     return bigger;
   };
-  // Each number's decimals once: >= 0 written here, -1 taken from `digits`.
-  let places: Int8Array | null = null; // made at the first number
-  const numbers: number[] = [];
+  const { places, digits } = numbers;
   let at = 0;
-  for (const row of rows) {
-    for (let k = 0; k < row.length; k++, at++) {
-      const v = row[k];
-      if (typeof v !== 'number' || !Number.isFinite(v)) continue;
-      places ??= new Int8Array(cells);
-      places[at] = decimalsOf(v);
-      if (places[at] < 0) numbers.push(v);
-    }
-  }
-  const digits = numbers.length > 0 ? JSON.stringify(numbers) : '';
   let d = 1; // after "["
   let p = 0;
   let ascii = true;
@@ -201,8 +258,8 @@ function packTable(rows: unknown[][], cells: number, into: Target): PackedTable 
         }
         s = digits;
         from = d;
-        to = d;
-        while (digits.charCodeAt(to) !== 44 && digits.charCodeAt(to) !== 93) to++; // "," or "]"
+        to = digits.indexOf(',', d); // no number's text holds "," (or "]")
+        if (to < 0) to = digits.length - 1;
         d = to + 1;
         room = to - from;
       } else if (typeof v === 'boolean') {
@@ -288,19 +345,7 @@ export interface TableRoom {
 
 /** The room a table takes packed; null when it is not an array of arrays of scalars. */
 export function roomOf(rows: unknown): TableRoom | null {
-  if (!isTable(rows)) return null;
-  let cells = 0;
-  let text = 0;
-  for (const row of rows) {
-    cells += row.length;
-    for (let k = 0; k < row.length; k++) {
-      const v = row[k];
-      if (typeof v === 'string') text += 3 * v.length;
-      else if (typeof v === 'number' || typeof v === 'boolean') text += MAX_NUMBER_BYTES;
-      else if (otherCode(v) === null) return null;
-    }
-  }
-  return { rows: rows.length, cells, text };
+  return measure(rows, false)?.room ?? null;
 }
 
 /** Bytes of a packed request whose tables take at most `rooms`. */
@@ -395,9 +440,10 @@ export function packDiffInto(
   reserve: (bytes: number) => Uint8Array,
 ): number | null {
   const tables = [original, modified] as unknown[][][];
-  const rooms = tables.map(roomOf);
-  if (!rooms[0] || !rooms[1]) return null;
-  const total = roomBytes(rooms as TableRoom[]);
+  const plans = tables.map((rows) => measure(rows, true));
+  if (!plans[0] || !plans[1]) return null;
+  const rooms = [plans[0].room, plans[1].room];
+  const total = roomBytes(rooms);
   const out = reserve(total);
   const packed: PackedTable[] = [];
   let at = HEAD_BYTES;
@@ -405,11 +451,12 @@ export function packDiffInto(
     const { cells, text } = rooms[i]!;
     const codesAt = at + 4 * rows.length;
     const textAt = codesAt + 4 * cells;
-    const table = packTable(rows, cells, {
+    const target = {
       rowCells: new Int32Array(out.buffer, out.byteOffset + at, rows.length),
       codes: new Int32Array(out.buffer, out.byteOffset + codesAt, cells),
       text: out.subarray(textAt, textAt + text),
-    });
+    };
+    const table = packTable(rows, cells, target, plans[i]!.numbers);
     if (!table) return null;
     packed.push(table);
     at = align8(textAt + table.text.length);
