@@ -232,7 +232,6 @@ function packTable(
   let d = 1; // after "["
   let p = 0;
   let ascii = true;
-  at = 0;
   for (let r = 0; r < rows.length; r++) {
     const row = rows[r];
     const n = row.length;
