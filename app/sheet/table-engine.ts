@@ -22,7 +22,7 @@ import {
   type TableRoom,
 } from './table-pack';
 import { nextTask } from './load/next-task';
-import { hasPacked, pendingLayout, takePacked } from './load/filling-table';
+import { pendingLayout, takePacked } from './load/filling-table';
 import {
   decodeReply,
   resolveReply,
@@ -420,15 +420,13 @@ export class TableDiffClient {
     const worker = this.worker;
     try {
       for (const [table, rows] of [tables.original, tables.modified].entries()) {
+        await nextTask();
+        if (this.lastDiff !== id || worker !== this.worker) return;
         // A file's table packed where it was read goes whole.
-        if (hasPacked(rows)) {
-          await nextTask();
-          if (this.lastDiff !== id || worker !== this.worker) return;
-          const packed = takePacked(rows);
-          if (packed) {
-            postSlice(worker, { type: 'slice', id, table, slice: packed });
-            continue;
-          }
+        const packed = takePacked(rows);
+        if (packed) {
+          postSlice(worker, { type: 'slice', id, table, slice: packed });
+          continue;
         }
         for (let from = 0; from < rows.length; from += SLICE_ROWS) {
           await nextTask();

@@ -63,8 +63,8 @@ const SCALES = [1, 10, 100, 1e3, 1e4, 1e5, 1e6];
 const EXACT = 2 ** 50;
 
 /**
- * How many decimals JavaScript writes for `v` when it is an integer or has at
- * most six decimals and below 2^50 units of its last one; else -1. With that
+ * How many decimals JavaScript writes for `v` when it is an integer below 2^50
+ * or has at most six decimals and is below 2^50 millionths; else -1. With that
  * bound, the scaled integer that reads back as `v` is the only one, and the
  * fewest decimals that read back are what JavaScript's shortest form writes.
  */
@@ -72,15 +72,13 @@ function decimalsOf(v: number): number {
   const a = v < 0 ? -v : v;
   if (!(a < EXACT)) return -1;
   if (Number.isInteger(a)) return 0;
-  // A number with at most six decimals passes the six-decimal test; most others fail it at once.
+  // Every number of at most six decimals passes the six-decimal test; most others fail it at once.
   const six = Math.round(a * SCALES[6]);
   if (six >= EXACT || six / SCALES[6] !== a) return -1;
-  for (let k = 1; k < SCALES.length; k++) {
-    const m = Math.round(a * SCALES[k]);
-    if (m >= EXACT) return -1;
-    if (m / SCALES[k] === a) return k;
+  for (let k = 1; k < 6; k++) {
+    if (Math.round(a * SCALES[k]) / SCALES[k] === a) return k;
   }
-  return -1;
+  return 6;
 }
 
 /** Writes `v` (with decimalsOf(v) = `decimals` >= 0) as JavaScript does; returns the end. */
@@ -153,28 +151,6 @@ interface NumberPlan {
   digits: string;
 }
 
-/** Notes a number at cell `at` in a plan being made. */
-function planNumber(v: number, at: number, cells: number, plan: NumberPlan, long: number[]): void {
-  plan.places ??= new Int8Array(cells); // made at the first number
-  const decimals = decimalsOf(v);
-  plan.places[at] = decimals;
-  if (decimals < 0) long.push(v);
-}
-
-function numberPlan(rows: unknown[][], cells: number): NumberPlan {
-  const plan: NumberPlan = { places: null, digits: '' };
-  const long: number[] = [];
-  let at = 0;
-  for (const row of rows) {
-    for (let k = 0; k < row.length; k++, at++) {
-      const v = row[k];
-      if (typeof v === 'number' && Number.isFinite(v)) planNumber(v, at, cells, plan, long);
-    }
-  }
-  if (long.length > 0) plan.digits = JSON.stringify(long);
-  return plan;
-}
-
 /**
  * The room of a table and, when asked, its number plan, in one pass; null when
  * it is not an array of arrays of scalars.
@@ -184,8 +160,7 @@ function measure(
   planNumbers: boolean,
 ): { room: TableRoom; numbers: NumberPlan } | null {
   if (!isTable(rows)) return null;
-  let cells = 0;
-  for (const row of rows) cells += row.length;
+  const cells = cellCount(rows);
   const numbers: NumberPlan = { places: null, digits: '' };
   const long: number[] = [];
   let text = 0;
@@ -196,7 +171,10 @@ function measure(
       if (typeof v === 'string') text += 3 * v.length;
       else if (typeof v === 'number') {
         text += MAX_NUMBER_BYTES;
-        if (planNumbers && Number.isFinite(v)) planNumber(v, at, cells, numbers, long);
+        if (!planNumbers || !Number.isFinite(v)) continue;
+        numbers.places ??= new Int8Array(cells); // made at the first number
+        numbers.places[at] = decimalsOf(v);
+        if (numbers.places[at] < 0) long.push(v);
       } else if (typeof v === 'boolean') text += MAX_NUMBER_BYTES;
       else if (otherCode(v) === null) return null;
     }
@@ -216,7 +194,7 @@ function packTable(
   rows: unknown[][],
   cells: number,
   into: Target,
-  numbers: NumberPlan = numberPlan(rows, cells),
+  numbers: NumberPlan,
 ): PackedTable | null {
   const rowCells = into ? into.rowCells : new Int32Array(rows.length);
   const codes = into ? into.codes : new Int32Array(cells);
@@ -355,10 +333,11 @@ export function roomBytes(rooms: TableRoom[]): number {
   );
 }
 
-/** Packs rows from..to of a table (checked by roomOf) into buffers of their own. */
+/** Packs rows from..to of a table into buffers of their own; null when a cell is not a scalar. */
 export function packRows(rows: unknown[][], from: number, to: number): PackedTable | null {
   const part = rows.slice(from, to);
-  return packTable(part, cellCount(part), null);
+  const measured = measure(part, true);
+  return measured && packTable(part, measured.room.cells, null, measured.numbers);
 }
 
 /** Text units of cells first..last of a layout. */

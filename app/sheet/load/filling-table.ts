@@ -253,8 +253,6 @@ export function packedRoom(table: TableData): TableRoom | null {
   return fills.get(table)?.packedRoom ?? null;
 }
 
-export const hasPacked = (table: TableData): boolean => Boolean(fills.get(table)?.packed);
-
 /** The table packed where its file was read, given once (its buffers are then handed on); else null. */
 export function takePacked(table: TableData): PackedTable | null {
   const fill = fills.get(table);

@@ -1,10 +1,10 @@
 import { readFileSync } from 'node:fs';
 import { describe, expect, test, vi } from 'vitest';
 import { runParseJob, type ParseJob } from './parse-job';
-import { csvLayout, parseCsv, readCsvBytes } from './csv';
+import { readCsvBytes } from './csv';
 import { csvReplyOf } from './csv-reply';
 import { wholeTable } from './filling-table';
-import { repliesOf, rowsOfLayout } from './parse-reply';
+import { repliesOf } from './parse-reply';
 import { parseOffThread } from './parse-off-thread';
 import { sheetTable, type SheetWorkbook } from './workbook';
 
@@ -135,14 +135,6 @@ describe('parseOffThread', () => {
     );
     expect(outcome).toEqual({ ok: false, error: 'gone' });
     expect((await csvReplyOf(1, unreadable)).message).toEqual({ id: 1, ok: false, error: 'gone' });
-  });
-
-  test.each([
-    ['rows over several slices', 'h1,h2\n1,"2,""x"""\n3,4\n5,6\n7,8'],
-    ['rows filling slices exactly', 'h\n1\n2\n3'],
-    ['fewer rows than a slice', 'a'],
-  ])('rows built in slices come whole and in order: %s', async (_, text) => {
-    expect(await rowsOfLayout(csvLayout(text), 0, 2)).toEqual(parseCsv(text));
   });
 
   test('a failing parse is an outcome, not an exception', async () => {

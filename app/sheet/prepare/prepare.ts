@@ -80,6 +80,7 @@ export function keepsTables(options: PrepareOptions): boolean {
 
 /** Header row, dates, column order and sorting for one side (the input is not changed). */
 export function prepareTable(table: TableData, options: PrepareOptions): PreparedTable {
+  if (keepsTables(options)) return { table, rowMap: null };
   const h = table.length === 0 ? 0 : Math.min(Math.max(options.headerRow - 1, 0), table.length - 1);
   let rows = h > 0 ? table.slice(h) : table;
   let rowMap: number[] | null = h > 0 ? rows.map((_, i) => h + i) : null;
