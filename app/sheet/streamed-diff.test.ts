@@ -211,11 +211,14 @@ describe('streamed diff', () => {
     const answer = (id: number) =>
       deliver({
         id,
-        html: '',
         summary,
         widths: Uint32Array.of(1),
         sources: Uint32Array.of(1 << 30),
         made: [],
+        rowStyles: Uint8Array.of(0),
+        plainStyles: Uint8Array.of(0),
+        changedStyles: Uint8Array.of(0),
+        changeHtml: [],
       });
     const client = new TableDiffClient(worker);
     const kept = client.request({ type: 'diff', original: [['kept']], modified: [['x']], flags });

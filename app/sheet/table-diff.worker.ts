@@ -58,7 +58,10 @@ async function drain(): Promise<void> {
           reply = { t: 'e', d: e instanceof Error ? e.message : String(e), id };
         }
         // The cell sources go without copying.
-        const transfer = 'sources' in reply ? [reply.widths.buffer, reply.sources.buffer] : [];
+        const transfer =
+          'sources' in reply
+            ? [reply.widths.buffer, reply.sources.buffer, reply.rowStyles.buffer]
+            : [];
         self.postMessage(reply, { transfer });
       }
       // Let messages that arrived meanwhile join the queue.

@@ -5,7 +5,6 @@ import {
   TableDiffClient,
   TableSession,
   isTableError,
-  labelSchemaRow,
   loadTableEngine,
   requestsToRun,
   statusCounts,
@@ -13,7 +12,8 @@ import {
   type TableResult,
   type WorkerLike,
 } from './table-engine';
-import { htmlWithCharacters, resolveOutput, type EncodedResult } from './table-reply';
+import { resolveReply, type EncodedResult } from './table-reply';
+import { labelSchemaRows, resultHtml, shownResultHtml } from './result-html';
 
 /** A worker stand-in: records what it is sent and fires events on request. */
 function fakeWorker() {
@@ -53,9 +53,6 @@ interface Case {
 
 const cases = (table as { cases: Case[] }).cases;
 
-/** The worker's HTML writes its marks as character references; the JSON form as characters. */
-const withCharacters = htmlWithCharacters;
-
 describe('shared case table through the WebAssembly engine', () => {
   for (const c of cases) {
     it(c.name, async () => {
@@ -63,14 +60,16 @@ describe('shared case table through the WebAssembly engine', () => {
       for (const step of c.steps) {
         const reply = session.answer(step.request);
         if (!isTableError(reply)) {
-          // The JSON form of the reply says the same; it re-renders, which
-          // leaves the kept alignment as it was.
+          // The JSON form of the reply says the same, and its HTML is the rows
+          // drawn from the binary reply's styles; it re-renders, which leaves
+          // the kept alignment as it was.
+          const { styles: _styles, ...rest } = reply;
           expect(
             session.answerJson({
               type: 'render',
               flags: (step.request as { flags?: unknown }).flags ?? {},
             }),
-          ).toEqual({ ...reply, html: withCharacters(reply.html) });
+          ).toEqual({ ...rest, html: resultHtml(reply) });
         }
         const e = step.expect;
         if (e.error !== undefined) {
@@ -82,10 +81,8 @@ describe('shared case table through the WebAssembly engine', () => {
         if (e.output) expect(result.output).toEqual(e.output);
         if (e.summary) expect(result.summary).toMatchObject(e.summary);
         if (e.status) expect(statusCounts(result.summary)).toEqual(e.status);
-        for (const part of e.html_contains ?? []) {
-          expect(withCharacters(result.html)).toContain(part);
-        }
-        const labelled = withCharacters(labelSchemaRow(result).html);
+        for (const part of e.html_contains ?? []) expect(resultHtml(result)).toContain(part);
+        const labelled = shownResultHtml(result);
         for (const part of e.labelled_html_contains ?? []) expect(labelled).toContain(part);
       }
       session.dispose();
@@ -121,7 +118,7 @@ describe('schema labels and status counts', () => {
       '<tr class="header"><th class="index"></th><th>@@</th><th>c</th><th>p</th>' +
       '<th>q</th><th class="add">n</th><th class="remove">o</th></tr>\n' +
       '</thead>\n<tbody>\n</tbody>\n</table>\n';
-    const out = labelSchemaRow({ html, summary: summary({}), output: [] }).html;
+    const out = labelSchemaRows(html);
     expect(out).toContain(
       '<td class="move">Renamed from a&lt;b</td><td class="move">Moved</td>' +
         '<td class="move">Moved \u00b7 Renamed from x &amp; y</td>' +
@@ -131,7 +128,7 @@ describe('schema labels and status counts', () => {
       '<th class="move">c</th><th class="move">p</th><th class="move">q</th><th class="add">n</th>',
     );
     const plain = '<table>\n<thead>\n</thead>\n<tbody>\n</tbody>\n</table>\n';
-    expect(labelSchemaRow({ html: plain, summary: summary({}), output: [] }).html).toBe(plain);
+    expect(labelSchemaRows(plain)).toBe(plain);
   });
 
   it('status counts combine row and column counts', () => {
@@ -268,11 +265,14 @@ describe('which tables a reply names', () => {
   const firstCell = (id: number) => ({
     data: {
       id,
-      html: '',
       summary: {},
       widths: new Uint32Array([1]),
       sources: new Uint32Array([1 << 30]),
       made: [],
+      rowStyles: new Uint8Array(1),
+      plainStyles: new Uint8Array(1),
+      changedStyles: new Uint8Array(1),
+      changeHtml: [],
     },
   });
 
@@ -413,7 +413,7 @@ describe('the worker module', () => {
     send({ id: 4, type: 'render', flags: { show_unchanged: true } });
     await expect.poll(() => replies.map((r) => r.id), { timeout: 5000 }).toEqual([3, 4]);
     const encoded = replies[1] as unknown as EncodedResult;
-    expect(resolveOutput(encoded, table('a'), table('c')).at(-1)).toEqual([
+    expect((resolveReply(encoded, table('a'), table('c')) as TableResult).output.at(-1)).toEqual([
       '1:1',
       '->',
       '1',

@@ -2,9 +2,10 @@
 // of its background worker: requests {type: 'diff', original, modified, flags}
 // (or {type: 'diff', stream} with the tables following in packed "slice"
 // messages, see table-pack.ts) and {type: 'render', flags}; replies
-// {html, summary, output} or {t: 'e', d}. Between the worker and the page the
+// {summary, output, styles} or {t: 'e', d}. Between the worker and the page the
 // reply travels encoded: its unchanged cells name cells of the compared tables,
-// which the page looks up in its own copy (table-reply.ts).
+// which the page looks up in its own copy (table-reply.ts). The rows are drawn
+// as HTML from the styles when they are shown (result-html.ts).
 
 import createTableEngine, {
   type TableEngineInstance,
@@ -74,6 +75,10 @@ export type TableRequest =
   | { type: 'render'; flags: DisplayFlags };
 
 export type TableReply = TableResult | TableError;
+
+/** A reply in the JSON form (the command-line driver's), with the whole table's HTML. */
+export type JsonTableReply =
+  { html: string; summary: TableSummary; output: string[][] } | TableError;
 
 export function isTableError(reply: TableReply | EncodedReply): reply is TableError {
   return (reply as TableError).t === 'e';
@@ -149,7 +154,7 @@ export function warmTableEngine(module: TableEngineModule, rows = 400): void {
     );
     if (length === null) return;
     engine.runPackedBinaryReply(length);
-    decodeReply(engine.replyBuffer(), engine.htmlBuffer());
+    decodeReply(engine.replyBuffer());
   } finally {
     engine.delete();
   }
@@ -173,7 +178,7 @@ export class TableSession {
 
   private readReply(): EncodedReply {
     const engine = this.instance;
-    const reply = decodeReply(engine.replyBuffer(), engine.htmlBuffer());
+    const reply = decodeReply(engine.replyBuffer());
     engine.releaseReply();
     return reply;
   }
@@ -232,13 +237,13 @@ export class TableSession {
   }
 
   /** The same with the reply as JSON text. */
-  answerJson(request: unknown): TableReply {
+  answerJson(request: unknown): JsonTableReply {
     const length = writeJson(this.instance, request);
     if (typeof length !== 'number') return length;
     this.instance.run(length);
     const reply = decoder.decode(this.instance.replyBuffer());
     this.instance.releaseReply();
-    return JSON.parse(reply) as TableReply;
+    return JSON.parse(reply) as JsonTableReply;
   }
 
   dispose(): void {
@@ -468,53 +473,6 @@ export function startTableDiffClient(): TableDiffClient {
   const start = () =>
     new Worker(new URL('./table-diff.worker.ts', import.meta.url), { type: 'module' });
   return new TableDiffClient(start(), start);
-}
-
-/** Schema-row labels of the HTML form, as the tool shows them. */
-export function labelSchemaRow(result: TableResult): TableResult {
-  const html = result.html;
-  const spec = html.indexOf('<tr class="spec">');
-  if (spec < 0) return result;
-  const specEnd = html.indexOf('</tr>', spec);
-  const cellPattern = /<(td|th)((?: class="[^"]*")?)>([^<]*)<\/\1>/g;
-  const unescape = (s: string) =>
-    s.replace(/&lt;/g, '<').replace(/&gt;/g, '>').replace(/&amp;/g, '&');
-  const escape = (s: string) =>
-    s.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
-  const withMove = (cls: string) => (cls ? cls.replace(/"$/, ' move"') : ' class="move"');
-
-  const moved = new Set<number>();
-  let index = 0;
-  const specRow = html.slice(spec, specEnd).replace(cellPattern, (all, tag, cls, raw) => {
-    const i = index++;
-    if (i < 2) return all;
-    const text = unescape(raw);
-    let label: string;
-    let move = true;
-    let m: RegExpMatchArray | null;
-    if (text === '+++') [label, move] = ['Added', false];
-    else if (text === '---') [label, move] = ['Removed', false];
-    else if (text === ':') label = 'Moved';
-    else if ((m = text.match(/^:\((.*)\)$/s))) label = `Moved \u00b7 Renamed from ${m[1]}`;
-    else if ((m = text.match(/^\((.*)\)$/s))) label = `Renamed from ${m[1]}`;
-    else return all;
-    if (move) moved.add(i);
-    return `<${tag}${move ? withMove(cls) : cls}>${escape(label)}</${tag}>`;
-  });
-
-  let rest = html.slice(specEnd);
-  const header = rest.indexOf('<tr class="header">');
-  if (header >= 0 && moved.size > 0) {
-    const headerEnd = rest.indexOf('</tr>', header);
-    index = 0;
-    const headerRow = rest
-      .slice(header, headerEnd)
-      .replace(cellPattern, (all, tag, cls, raw) =>
-        moved.has(index++) ? `<${tag}${withMove(cls)}>${raw}</${tag}>` : all,
-      );
-    rest = rest.slice(0, header) + headerRow + rest.slice(headerEnd);
-  }
-  return { ...result, html: html.slice(0, spec) + specRow + rest };
 }
 
 export interface StatusCounts {

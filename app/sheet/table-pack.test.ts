@@ -11,7 +11,7 @@ import {
 import { layoutRoom, packLayoutRows, packRows, roomOf } from './table-pack';
 import { csvLayout } from './load/csv';
 import { layoutRows } from './load/csv-layout';
-import { htmlWithCharacters } from './table-reply';
+import { resultHtml } from './result-html';
 
 const flags: DisplayFlags = { always_show_order: true, show_unchanged: true };
 
@@ -89,14 +89,14 @@ describe('packed diff request', () => {
   it.each(cases)('%s', async (_, original, modified) => {
     const session = new TableSession(await loadTableEngine());
     const tables = { original: original as TableData, modified: modified as TableData };
-    const json = session.answerJson({ type: 'diff', ...tables, flags }) as TableResult;
-    const plain = { ...json, html: json.html && htmlWithCharacters(json.html) };
-    const shown = (reply: TableReply) => ({
-      ...reply,
-      html: htmlWithCharacters((reply as TableResult).html),
-    });
+    const json = session.answerJson({ type: 'diff', ...tables, flags });
+    // The JSON form's HTML is the rows drawn from the binary reply.
+    const shown = (reply: TableReply) =>
+      isTableError(reply)
+        ? reply
+        : { html: resultHtml(reply), summary: reply.summary, output: reply.output };
     // Packed by the session straight into engine memory.
-    expect(shown(session.answer({ type: 'diff', ...tables, flags }))).toEqual(plain);
+    expect(shown(session.answer({ type: 'diff', ...tables, flags }))).toEqual(json);
     // The kept alignment is the packed one.
     expect(shown(session.answer({ type: 'render', flags: {} }))).toEqual(
       session.answerJson({ type: 'render', flags: {} }),
@@ -107,7 +107,10 @@ describe('packed diff request', () => {
   it.each(surrogateCases)('%s', async (_, original, modified) => {
     const session = new TableSession(await loadTableEngine());
     const tables = { original: original as TableData, modified: modified as TableData };
-    const json = session.answerJson({ type: 'diff', ...tables, flags }) as TableResult;
+    const json = session.answerJson({ type: 'diff', ...tables, flags }) as {
+      output: string[][];
+      summary: unknown;
+    };
     const reply = session.answer({ type: 'diff', ...tables, flags }) as TableResult;
     expect(reply.summary).toEqual(json.summary);
     expect(reply.output.map((row) => row[1])).toEqual(json.output.map((row) => row[1]));

@@ -1,7 +1,7 @@
-// The engine's binary reply: summary, the HTML, and for each output cell
-// either a cell of one of the compared tables or a text made by the engine
-// (labels, changed cells). Unchanged cells are looked up in the caller's own
-// tables, so only the made texts are decoded.
+// The engine's binary reply: summary, for each output cell either a cell of
+// one of the compared tables or a text made by the engine (labels, changed
+// cells), and the styles rows are drawn with. Unchanged cells are looked up in
+// the caller's own tables, so only the made texts are decoded.
 
 import type { TableCell, TableData } from './table-engine';
 import { cellReader } from './load/filling-table';
@@ -22,10 +22,22 @@ export interface TableSummary {
   col_count_final: number;
 }
 
+/** What the result's rows are drawn as HTML with (see result-html.ts). */
+export interface TableStyles {
+  /** Per output row, its style code. */
+  rows: Uint8Array;
+  /** Per cell position, the style code of unchanged cells, */
+  plain: Uint8Array;
+  /** and of changed cells. */
+  changed: Uint8Array;
+  /** Changed cells' HTML, by row × positions + position. */
+  changes: Map<number, string>;
+}
+
 export interface TableResult {
-  html: string;
   summary: TableSummary;
   output: string[][];
+  styles: TableStyles;
 }
 
 export interface TableError {
@@ -35,13 +47,20 @@ export interface TableError {
 
 /** A result whose cells still name the tables they come from. */
 export interface EncodedResult {
-  html: string;
   summary: TableSummary;
   /** Cells per output row. */
   widths: Uint32Array;
-  /** Per cell: 0 for the next made text, else 1 << 30 (original) or 2 << 30 (modified) | cell index. */
+  /**
+   * Per cell: 0 for the next made text, 1 for the next made text of a changed
+   * cell, else 1 << 30 (original) or 2 << 30 (modified) | cell index.
+   */
   sources: Uint32Array;
   made: string[];
+  rowStyles: Uint8Array;
+  plainStyles: Uint8Array;
+  changedStyles: Uint8Array;
+  /** Changed cells' HTML, in cell order. */
+  changeHtml: string[];
 }
 
 export type EncodedReply = EncodedResult | TableError;
@@ -64,8 +83,8 @@ const SUMMARY_FIELDS = [
 
 const decoder = new TextDecoder();
 
-/** Reads a binary reply record and the HTML that goes with it. */
-export function decodeReply(bytes: Uint8Array, htmlBytes: Uint8Array): EncodedReply {
+/** Reads a binary reply record. */
+export function decodeReply(bytes: Uint8Array): EncodedReply {
   const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
   let p = 1;
   const u32 = () => {
@@ -79,11 +98,26 @@ export function decodeReply(bytes: Uint8Array, htmlBytes: Uint8Array): EncodedRe
     p += 4 * n;
     return out;
   };
+  const octets = (n: number) => {
+    const out = bytes.slice(p, p + n);
+    p += n;
+    return out;
+  };
   const text = () => {
     const n = u32();
     const s = decoder.decode(bytes.subarray(p, p + n));
     p += n;
     return s;
+  };
+  const texts = () => {
+    const lengths = words(u32());
+    const all = text();
+    const out: string[] = new Array(lengths.length);
+    for (let i = 0, at = 0; i < lengths.length; i++) {
+      out[i] = all.slice(at, at + lengths[i]);
+      at += lengths[i];
+    }
+    return out;
   };
   if (bytes[0] === 0) return { t: 'e', d: text() };
   const summary = {} as TableSummary;
@@ -95,14 +129,13 @@ export function decodeReply(bytes: Uint8Array, htmlBytes: Uint8Array): EncodedRe
   let cells = 0;
   for (let i = 0; i < widths.length; i++) cells += widths[i];
   const sources = words(cells);
-  const lengths = words(u32());
-  const all = text();
-  const made: string[] = new Array(lengths.length);
-  for (let i = 0, at = 0; i < lengths.length; i++) {
-    made[i] = all.slice(at, at + lengths[i]);
-    at += lengths[i];
-  }
-  return { html: decoder.decode(htmlBytes), summary, widths, sources, made };
+  const made = texts();
+  const rowStyles = octets(widths.length);
+  const positions = u32();
+  const plainStyles = octets(positions);
+  const changedStyles = octets(positions);
+  const changeHtml = texts();
+  return { summary, widths, sources, made, rowStyles, plainStyles, changedStyles, changeHtml };
 }
 
 /** A cell's text as the engine compared it. */
@@ -114,21 +147,25 @@ function cellText(v: TableCell | undefined): string {
 }
 
 const TAG = 30;
+const CHANGED = 1;
 const INDEX_MASK = (1 << TAG) - 1;
 
-/** The output rows of an encoded result, with table cells taken from the compared tables. */
-export function resolveOutput(
+/** An encoded result with its table cells taken from the compared tables. */
+function resolveResult(
   result: EncodedResult,
   original: TableData,
   modified: TableData,
-): string[][] {
+): TableResult {
   // Rows of a file still being read are read from its layout, not made here.
   const tables = [cellReader(original), cellReader(modified)];
   const widthOf = [original[0]?.length ?? 0, modified[0]?.length ?? 0];
-  const { widths, sources, made } = result;
+  const { widths, sources, made, changeHtml } = result;
+  const positions = result.plainStyles.length;
+  const changes = new Map<number, string>();
   const output: string[][] = new Array(widths.length);
   let cell = 0;
   let next = 0;
+  let nextChange = 0;
   for (let r = 0; r < widths.length; r++) {
     const row: string[] = new Array(widths[r]);
     for (let k = 0; k < row.length; k++) {
@@ -136,6 +173,7 @@ export function resolveOutput(
       const tag = source >>> TAG;
       if (tag === 0) {
         row[k] = made[next++];
+        if (source === CHANGED) changes.set(r * positions + k, changeHtml[nextChange++]);
         continue;
       }
       const index = source & INDEX_MASK;
@@ -145,7 +183,13 @@ export function resolveOutput(
     }
     output[r] = row;
   }
-  return output;
+  const styles = {
+    rows: result.rowStyles,
+    plain: result.plainStyles,
+    changed: result.changedStyles,
+    changes,
+  };
+  return { summary: result.summary, output, styles };
 }
 
 export function resolveReply(
@@ -154,14 +198,5 @@ export function resolveReply(
   modified: TableData,
 ): TableResult | TableError {
   if ('t' in reply) return reply;
-  return {
-    html: reply.html,
-    summary: reply.summary,
-    output: resolveOutput(reply, original, modified),
-  };
-}
-
-/** The result HTML with its marks ("&#8594;", "&#9251;") written as characters. */
-export function htmlWithCharacters(html: string): string {
-  return html.replaceAll('&#8594;', '\u2192').replaceAll('&#9251;', '\u2423');
+  return resolveResult(reply, original, modified);
 }

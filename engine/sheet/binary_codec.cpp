@@ -1,6 +1,10 @@
 #include "binary_codec.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
+
+#include "html_render.h"
 
 namespace jx::sheet {
 namespace {
@@ -107,17 +111,25 @@ std::string binaryReply(const TableReply& reply) {
     return out;
   }
   const DiffTable& t = reply.table;
-  std::size_t cells = 0, made = 0, textBytes = 0;
+  std::size_t cells = 0, made = 0, textBytes = 0, width = 2 + t.columns.size();
+  std::vector<std::string> changeHtml;
+  std::size_t changeBytes = 0;
   for (const DiffRow& row : t.rows) {
     cells += row.cells.size();
+    width = std::max(width, row.cells.size());
     for (const DiffCell& c : row.cells) {
       if (c.source != kMadeText) continue;
       ++made;
       textBytes += c.text.size();
+      if (c.change < 0) continue;
+      const CellChange& ch = t.changes[c.change];
+      appendChangeHtml(changeHtml.emplace_back(), ch.before, ch.after, HtmlMarks::Characters);
+      changeBytes += changeHtml.back().size();
     }
   }
   // Everything is sized up front and written in place.
-  out.resize(1 + 13 * 4 + 4 + 4 * (t.rows.size() + cells) + 4 + 4 * made + 4 + textBytes);
+  out.resize(1 + 13 * 4 + 4 + 4 * (t.rows.size() + cells) + 4 + 4 * made + 4 + textBytes +
+             t.rows.size() + 4 + 2 * width + 4 + 4 * changeHtml.size() + 4 + changeBytes);
   char* at = out.data();
   *at++ = '\1';
   const Summary& s = t.summary;
@@ -129,7 +141,8 @@ std::string binaryReply(const TableReply& reply) {
   at = writeU32(at, static_cast<std::uint32_t>(t.rows.size()));
   for (const DiffRow& row : t.rows) at = writeU32(at, static_cast<std::uint32_t>(row.cells.size()));
   for (const DiffRow& row : t.rows) {
-    for (const DiffCell& c : row.cells) at = writeU32(at, c.source);
+    for (const DiffCell& c : row.cells)
+      at = writeU32(at, c.source == kMadeText && c.change >= 0 ? kChangedText : c.source);
   }
   at = writeU32(at, static_cast<std::uint32_t>(made));
   bool sawED = false;
@@ -144,6 +157,18 @@ std::string binaryReply(const TableReply& reply) {
       if (c.source == kMadeText) at = writeCellText(at, c.text, sawED);
     }
   }
+  for (const DiffRow& row : t.rows) *at++ = static_cast<char>(rowStyle(row, t.separator));
+  at = writeU32(at, static_cast<std::uint32_t>(width));
+  for (const bool changed : {false, true}) {
+    for (std::size_t i = 0; i < width; ++i)
+      *at++ =
+          static_cast<char>(i < 2 + t.columns.size() ? cellStyle(t, i, changed) : CellStyle::None);
+  }
+  at = writeU32(at, static_cast<std::uint32_t>(changeHtml.size()));
+  bool htmlED = false;
+  for (const std::string& h : changeHtml) at = writeU32(at, utf16Length(h, htmlED));
+  at = writeU32(at, static_cast<std::uint32_t>(changeBytes));
+  for (const std::string& h : changeHtml) at = writeCellText(at, h, htmlED);
   return out;
 }
 

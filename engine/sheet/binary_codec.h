@@ -14,12 +14,22 @@ namespace jx::sheet {
 // Summary), the row count (u32), each row's cell count (u32), then one u32
 // per cell naming its text: a cell of the original or modified table
 // (kFromOriginal / kFromModified ORed with the cell's row-major index in that
-// table, the first row's length being the width), or kMadeText for the next
-// text made here. Then the made texts: their count (u32), each one's length
-// in UTF-16 code units (u32), and all of them as one u32-length-prefixed UTF-8
-// text. Unchanged cells thus come back as the caller's own values, and only
-// labels and changed cells are decoded. The HTML is not part of it: the
-// caller hands over reply.html as it stands.
+// table, the first row's length being the width), kMadeText for the next
+// text made here, or kChangedText for the next made text of a changed cell.
+// Then the made texts: their count (u32), each one's length in UTF-16 code
+// units (u32), and all of them as one u32-length-prefixed UTF-8 text.
+// Unchanged cells thus come back as the caller's own values, and only labels
+// and changed cells are decoded.
+//
+// What the caller needs to draw any row as HTML follows, instead of the HTML
+// itself: one RowStyle byte per row; the widest row's cell count w (u32) and
+// w CellStyle bytes for each position's unchanged cells, then w for its
+// changed cells; and the changed cells' HTML (escaped, spaces on one side
+// only marked), in cell order, written as the made texts are.
+std::string binaryReply(const TableReply& reply);
+
+// Source word of a made text that is a changed cell.
+inline constexpr std::uint32_t kChangedText = 1;
 std::string binaryReply(const TableReply& reply);
 
 }  // namespace jx::sheet

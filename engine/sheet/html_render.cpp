@@ -24,27 +24,6 @@ constexpr auto kSpecial = [] {
   return t;
 }();
 
-const char* rowClass(const DiffRow& row, const std::string& separator) {
-  switch (row.kind) {
-    case RowKind::ColumnNumbers:
-      return "index";
-    case RowKind::Schema:
-      return "spec";
-    case RowKind::Header:
-      return "header";
-    case RowKind::Gap:
-      return "gap";
-    case RowKind::Data:
-      break;
-  }
-  const std::string_view act = row.cells[1].text;
-  if (act == "+++") return "add";
-  if (act == "---") return "remove";
-  if (act == ":") return "move";
-  if (!act.empty() && act == separator) return "modify";
-  return nullptr;
-}
-
 bool sameWithoutSpaces(std::string_view x, std::string_view y) {
   std::size_t i = 0, j = 0;
   while (true) {
@@ -56,6 +35,48 @@ bool sameWithoutSpaces(std::string_view x, std::string_view y) {
 }
 
 }  // namespace
+
+RowStyle rowStyle(const DiffRow& row, const std::string& separator) {
+  switch (row.kind) {
+    case RowKind::ColumnNumbers:
+      return RowStyle::Index;
+    case RowKind::Schema:
+      return RowStyle::Spec;
+    case RowKind::Header:
+      return RowStyle::Header;
+    case RowKind::Gap:
+      return RowStyle::Gap;
+    case RowKind::Data:
+      break;
+  }
+  const std::string_view act = row.cells[1].text;
+  if (act == "+++") return RowStyle::Add;
+  if (act == "---") return RowStyle::Remove;
+  if (act == ":") return RowStyle::Move;
+  if (!act.empty() && act == separator) return RowStyle::Modify;
+  return RowStyle::None;
+}
+
+CellStyle cellStyle(const DiffTable& t, std::size_t i, bool changed) {
+  if (i == 0) return CellStyle::Index;
+  if (i < 2) return CellStyle::None;
+  const ColumnKind k = t.columns[i - 2];
+  if (k == ColumnKind::Added) return changed ? CellStyle::AddModify : CellStyle::Add;
+  if (k == ColumnKind::Removed) return changed ? CellStyle::RemoveModify : CellStyle::Remove;
+  return changed ? CellStyle::Modify : CellStyle::None;
+}
+
+const char* rowClassName(RowStyle s) {
+  static constexpr std::array<const char*, 9> kNames = {nullptr, "index",  "spec", "header", "gap",
+                                                        "add",   "remove", "move", "modify"};
+  return kNames[static_cast<std::size_t>(s)];
+}
+
+const char* cellClassName(CellStyle s) {
+  static constexpr std::array<const char*, 7> kNames = {
+      nullptr, "index", "add", "remove", "modify", "add modify", "remove modify"};
+  return kNames[static_cast<std::size_t>(s)];
+}
 
 namespace {
 
@@ -115,17 +136,12 @@ void appendChangeHtml(std::string& out, std::string_view before, std::string_vie
 
 namespace {
 
-// Classes of cell i of a row, or nullptr.
+const char* rowClass(const DiffRow& row, const std::string& separator) {
+  return rowClassName(rowStyle(row, separator));
+}
+
 const char* cellClasses(const DiffTable& t, std::size_t i, const DiffCell& cell) {
-  if (i == 0) return "index";
-  if (i < 2) return nullptr;
-  const ColumnKind k = t.columns[i - 2];
-  const char* classes = nullptr;
-  if (k == ColumnKind::Added) classes = "add";
-  if (k == ColumnKind::Removed) classes = "remove";
-  if (cell.change >= 0)
-    classes = classes ? (k == ColumnKind::Added ? "add modify" : "remove modify") : "modify";
-  return classes;
+  return cellClassName(cellStyle(t, i, cell.change >= 0));
 }
 
 // Writes straight into a string's bytes: room is made once per cell for the

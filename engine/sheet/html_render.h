@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,18 @@ enum class HtmlMarks { Characters, References };
 // <thead>, the rest in <tbody>; row and cell classes from actions and column
 // kinds; values escaped; changed cells as "old→new".
 std::string renderHtml(const DiffTable& t, HtmlMarks marks = HtmlMarks::Characters);
+
+// A row's class, as a code the view maps to the same names.
+enum class RowStyle : std::uint8_t { None, Index, Spec, Header, Gap, Add, Remove, Move, Modify };
+// A cell's classes.
+enum class CellStyle : std::uint8_t { None, Index, Add, Remove, Modify, AddModify, RemoveModify };
+
+RowStyle rowStyle(const DiffRow& row, const std::string& separator);
+// Classes of the cell at position i (0 index, 1 action, then the columns).
+CellStyle cellStyle(const DiffTable& t, std::size_t i, bool changed);
+// The class attribute's value, or nullptr for none.
+const char* rowClassName(RowStyle s);
+const char* cellClassName(CellStyle s);
 
 // Writes a changed cell's two values with the separator shown as an arrow and
 // spaces present on one side only shown as "␣" (when the values differ only in

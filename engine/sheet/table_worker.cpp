@@ -17,11 +17,11 @@ TableReply errorReply(std::string_view message) {
   return r;
 }
 
-TableReply build(const Alignment& al, const DisplayFlags& flags, HtmlMarks marks) {
+TableReply build(const Alignment& al, const DisplayFlags& flags, bool withHtml) {
   TableReply r;
   r.ok = true;
   r.table = buildDiffTable(al, flags);
-  r.html = renderHtml(r.table, marks);
+  if (withHtml) r.html = renderHtml(r.table);
   return r;
 }
 
@@ -175,7 +175,7 @@ bool parseRequest(std::string_view json, ParsedRequest& out, std::string& error)
 
 TableReply TableWorker::diff(Grid original, Grid modified, const DisplayFlags& flags) {
   last_ = align(std::move(original), std::move(modified));
-  return build(*last_, flags, marks_);
+  return build(*last_, flags, withHtml_);
 }
 
 TableReply TableWorker::diff(const Table& original, const Table& modified,
@@ -185,7 +185,7 @@ TableReply TableWorker::diff(const Table& original, const Table& modified,
 
 TableReply TableWorker::render(const DisplayFlags& flags) {
   if (!last_) return errorReply(kNotArrays);
-  return build(*last_, flags, marks_);
+  return build(*last_, flags, withHtml_);
 }
 
 TableReply TableWorker::answerParsed(bool ok, ParsedRequest& req, const std::string& error) {
@@ -202,18 +202,16 @@ TableReply TableWorker::answer(std::string_view request, std::unique_ptr<char[]>
   return answerParsed(ok, req, error);
 }
 
-std::string TableWorker::consumePackedBinaryReply(std::unique_ptr<char[]> request, std::size_t size,
-                                                  std::string& html) {
+std::string TableWorker::consumePackedBinaryReply(std::unique_ptr<char[]> request,
+                                                  std::size_t size) {
   ParsedRequest req;
   std::string error;
   // The request's bytes stay as the grids' text.
   const bool ok = readPackedRequest(std::shared_ptr<char[]>(request.release()), size, req, error);
-  marks_ = HtmlMarks::References;
-  TableReply r = answerParsed(ok, req, error);
-  marks_ = HtmlMarks::Characters;
-  std::string record = binaryReply(r);
-  html = std::move(r.html);
-  return record;
+  withHtml_ = false;
+  const TableReply r = answerParsed(ok, req, error);
+  withHtml_ = true;
+  return binaryReply(r);
 }
 
 std::string TableWorker::handleJson(std::string_view request) {
@@ -225,15 +223,12 @@ std::string TableWorker::consumeJson(std::unique_ptr<char[]> request, std::size_
   return replyJson(answer(text, &request));
 }
 
-std::string TableWorker::consumeJsonBinaryReply(std::unique_ptr<char[]> request, std::size_t size,
-                                                std::string& html) {
+std::string TableWorker::consumeJsonBinaryReply(std::unique_ptr<char[]> request, std::size_t size) {
   const std::string_view text(request.get(), size);
-  marks_ = HtmlMarks::References;
-  TableReply r = answer(text, &request);
-  marks_ = HtmlMarks::Characters;
-  std::string record = binaryReply(r);
-  html = std::move(r.html);
-  return record;
+  withHtml_ = false;
+  const TableReply r = answer(text, &request);
+  withHtml_ = true;
+  return binaryReply(r);
 }
 
 std::string summaryJson(const Summary& s) {

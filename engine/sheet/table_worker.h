@@ -37,15 +37,12 @@ class TableWorker {
   // The same for the `size` bytes of `request`, releasing them as soon as they
   // have been read.
   std::string consumeJson(std::unique_ptr<char[]> request, std::size_t size);
-  // The same with the reply in the binary form of binary_codec.h; a result's
-  // HTML, its marks written as character references, is moved into `html`
-  // (left empty for an error).
-  std::string consumeJsonBinaryReply(std::unique_ptr<char[]> request, std::size_t size,
-                                     std::string& html);
+  // The same with the reply in the binary form of binary_codec.h, which
+  // carries what the caller needs to draw rows instead of the HTML.
+  std::string consumeJsonBinaryReply(std::unique_ptr<char[]> request, std::size_t size);
 
   // The same for a "diff" request in packed form (packed_request.h).
-  std::string consumePackedBinaryReply(std::unique_ptr<char[]> request, std::size_t size,
-                                       std::string& html);
+  std::string consumePackedBinaryReply(std::unique_ptr<char[]> request, std::size_t size);
 
   bool hasAlignment() const { return last_.has_value(); }
   // The alignment the last "diff" made, whose tables the replies' cells name.
@@ -58,7 +55,7 @@ class TableWorker {
   TableReply answerParsed(bool ok, ParsedRequest& req, const std::string& error);
 
   std::optional<Alignment> last_;
-  HtmlMarks marks_ = HtmlMarks::Characters;  // the binary replies' HTML uses references
+  bool withHtml_ = true;  // binary replies are drawn by the caller
 };
 
 // A request as read: its type, both tables and the display flags.

@@ -3,13 +3,12 @@ import * as XLSX from '@e965/xlsx';
 import { beforeAll, describe, expect, test } from 'vitest';
 import {
   isTableError,
-  labelSchemaRow,
   loadTableEngine,
   TableSession,
   type TableData,
   type TableResult,
 } from '../table-engine';
-import { htmlWithCharacters } from '../table-reply';
+import { shownResultHtml } from '../result-html';
 import { parseCsv } from '../load/csv';
 import { exportSheet } from './formats';
 import { styledCellTable, type StyledCell } from './styled-cells';
@@ -32,7 +31,7 @@ beforeAll(async () => {
 function compare(original: TableData, modified: TableData): TableResult {
   const reply = session.answer({ type: 'diff', original, modified, flags: FLAGS });
   if (isTableError(reply)) throw new Error(reply.d);
-  return labelSchemaRow(reply);
+  return reply;
 }
 
 // One added row, one removed row, one changed cell, one added column; "a<b" needs escaping.
@@ -55,7 +54,7 @@ const find = (rows: StyledCell[][], value: string) => rows.flat().find((c) => c.
 
 describe('styledCellTable', () => {
   test('values and styles of each kind of cell', () => {
-    const rows = styledCellTable(compare(ORIGINAL, MODIFIED).html);
+    const rows = styledCellTable(shownResultHtml(compare(ORIGINAL, MODIFIED)));
     expect(rows.every((r) => r.length === rows[0].length)).toBe(true);
     expect(rows.flat().some((c) => c.value === '@:@' || c.value === '!' || c.value === '@@')).toBe(
       false,
@@ -158,7 +157,9 @@ describe('exports', () => {
       defval: '',
       raw: false,
     });
-    expect(rows).toEqual(styledCellTable(result.html).map((r) => r.map((c) => c.value)));
+    expect(rows).toEqual(
+      styledCellTable(shownResultHtml(result)).map((r) => r.map((c) => c.value)),
+    );
   });
 
   test('HTML: standalone page with the table, styles and a linked address', async () => {
@@ -172,7 +173,7 @@ describe('exports', () => {
     const page = await file.blob.text();
     expect(page.startsWith('<!doctype html>')).toBe(true);
     expect(page).toContain('<meta charset="utf-8"><title>juxtra.app</title>');
-    expect(page).toContain(`<div class="tabxHTML">${htmlWithCharacters(result.html)}</div>`);
+    expect(page).toContain(`<div class="tabxHTML">${shownResultHtml(result)}</div>`);
     expect(page).toContain('→');
     expect(page).toContain(
       `Generated at <a href="https://juxtra.app/csv/?a=&quot;b&quot;">https://juxtra.app/csv/?a=&quot;b&quot;</a> on ${date.toLocaleString()}`,

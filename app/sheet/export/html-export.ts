@@ -1,5 +1,5 @@
 import type { TableResult } from '../table-engine';
-import { htmlWithCharacters } from '../table-reply';
+import { shownResultHtml } from '../result-html';
 import { DEFAULT_SITE_URL } from '../../shell/config';
 import type { ExportFile } from './formats';
 
@@ -45,7 +45,7 @@ export function exportHtml(result: TableResult, context: HtmlExportContext = {})
   const title = new URL(DEFAULT_SITE_URL).host;
   const page =
     `<!doctype html>\n<html><head><meta charset="utf-8"><title>${escapeHtml(title)}</title>` +
-    `<style>\n${STYLE}\n</style></head>\n<body><div class="tabxHTML">${htmlWithCharacters(result.html)}</div>` +
+    `<style>\n${STYLE}\n</style></head>\n<body><div class="tabxHTML">${shownResultHtml(result)}</div>` +
     `<br><small><i>${footer(context.address, when)}</i></small></body></html>\n`;
   return { blob: new Blob([page], { type: 'text/html' }), fileName: 'comparison.html' };
 }

@@ -1,6 +1,7 @@
 import type { TableResult } from '../table-engine';
 import type { ExportFile } from './formats';
 import { styledCellTable } from './styled-cells';
+import { shownResultHtml } from '../result-html';
 
 const XLSX_TYPE = 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet';
 
@@ -11,7 +12,7 @@ export async function exportXlsx(result: TableResult): Promise<ExportFile> {
   const { default: ExcelJS } = await import('exceljs');
   const workbook = new ExcelJS.Workbook();
   const sheet = workbook.addWorksheet('Comparison');
-  styledCellTable(result.html).forEach((cells, r) => {
+  styledCellTable(shownResultHtml(result)).forEach((cells, r) => {
     const row = sheet.getRow(r + 1);
     cells.forEach((styled, c) => {
       const cell = row.getCell(c + 1);

@@ -8,6 +8,7 @@ import {
   type TableRequest,
   type TableResult,
 } from '../table-engine';
+import { resultHtml } from '../result-html';
 import { displayFlags, SheetComparer, type TableRequester } from './compare';
 import { defaultPrepareOptions, type PrepareOptions } from './prepare';
 import { relabelResult } from './row-labels';
@@ -47,7 +48,9 @@ const labels = (r: TableResult) =>
     .map((row) => row[0])
     .filter((l) => l !== '');
 const htmlLabels = (r: TableResult) =>
-  [...r.html.matchAll(/<td class="index">(\d+|-):(\d+|-)<\/td>/g)].map((m) => `${m[1]}:${m[2]}`);
+  [...resultHtml(r).matchAll(/<td class="index">(\d+|-):(\d+|-)<\/td>/g)].map(
+    (m) => `${m[1]}:${m[2]}`,
+  );
 
 describe('SheetComparer', () => {
   test('rows above the header row take no part and labels give loaded positions', async () => {
@@ -136,7 +139,6 @@ describe('SheetComparer', () => {
 describe('relabelResult', () => {
   test('rewrites data labels only, keeping "-" and the column-number row', () => {
     const r: TableResult = {
-      html: '<tr class="index"><td class="index">@:@</td></tr><tr><td class="index">1:-</td></tr><tr><td class="index">-:2</td></tr>',
       summary: {} as TableResult['summary'],
       output: [
         ['@:@', ''],
@@ -144,11 +146,19 @@ describe('relabelResult', () => {
         ['-:2', '+++'],
         ['', '...'],
       ],
+      styles: {
+        rows: new Uint8Array([1, 6, 5, 4]),
+        plain: new Uint8Array([1, 0]),
+        changed: new Uint8Array([1, 0]),
+        changes: new Map(),
+      },
     };
     const out = relabelResult(r, { original: [0, 5], modified: [0, 7, 9] });
     expect(out.output.map((row) => row[0])).toEqual(['@:@', '5:-', '-:9', '']);
-    expect(out.html).toContain('<td class="index">5:-</td>');
-    expect(out.html).toContain('<td class="index">-:9</td>');
-    expect(out.html).toContain('@:@');
+    // Rows are drawn from the relabelled output.
+    const html = resultHtml(out);
+    expect(html).toContain('<td class="index">5:-</td>');
+    expect(html).toContain('<td class="index">-:9</td>');
+    expect(html).toContain('<td class="index">@:@</td>');
   });
 });

@@ -23,4 +23,4 @@ export {
   type DiffRequestBuild,
   type TableRequester,
 } from './compare';
-export { statusCounts, labelSchemaRow, type StatusCounts } from '../table-engine';
+export { statusCounts, type StatusCounts } from '../table-engine';

@@ -6,7 +6,6 @@ export interface RowMaps {
 }
 
 const LABEL = /^(\d+|-):(\d+|-)$/;
-const HTML_LABEL = /(<t[dh] class="index">)(\d+|-):(\d+|-)(<\/t[dh]>)/g;
 
 function mapped(map: number[], part: string): string {
   if (part === '-') return part;
@@ -14,14 +13,9 @@ function mapped(map: number[], part: string): string {
   return String(i < map.length ? map[i] : i);
 }
 
-/** Rewrites the "l:r" index labels (HTML index cells and output column 0) through the row maps. */
+/** Rewrites the "l:r" index labels (output column 0, which rows are drawn from) through the row maps. */
 export function relabelResult(result: TableResult, maps: RowMaps | null): TableResult {
   if (!maps) return result;
-  const html = result.html.replace(
-    HTML_LABEL,
-    (_all, open: string, l: string, r: string, close: string) =>
-      `${open}${mapped(maps.original, l)}:${mapped(maps.modified, r)}${close}`,
-  );
   const output = result.output.map((row) => {
     const m = row.length > 0 ? LABEL.exec(row[0]) : null;
     if (!m) return row;
@@ -29,5 +23,5 @@ export function relabelResult(result: TableResult, maps: RowMaps | null): TableR
     copy[0] = `${mapped(maps.original, m[1])}:${mapped(maps.modified, m[2])}`;
     return copy;
   });
-  return { ...result, html, output };
+  return { ...result, output };
 }

@@ -89,8 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bytes.append(reinterpret_cast<const char*>(data + 1), size - 1);
     auto buffer = std::make_unique<char[]>(bytes.size());
     std::memcpy(buffer.get(), bytes.data(), bytes.size());
-    std::string html;
-    worker.consumePackedBinaryReply(std::move(buffer), bytes.size(), html);
+    worker.consumePackedBinaryReply(std::move(buffer), bytes.size());
     return 0;
   }
   Bytes in{data + 1, size - 1};

@@ -40,7 +40,25 @@ struct Decoded {
   std::string error;
   std::vector<std::int32_t> summary;
   std::vector<std::vector<std::u16string>> rows;
+  // What rows are drawn from: a style per row, per position for unchanged
+  // and changed cells, and each changed cell's HTML (empty for the others).
+  std::vector<std::uint8_t> rowStyles;
+  std::vector<std::uint8_t> plainStyles, changedStyles;
+  std::vector<std::vector<std::u16string>> changeHtml;
 };
+
+// Texts cut from one UTF-16 text by their lengths.
+std::vector<std::u16string> cut(const std::u16string& all, const std::vector<std::uint32_t>& n) {
+  std::vector<std::u16string> out;
+  std::size_t at = 0;
+  for (const std::uint32_t len : n) {
+    EXPECT_LE(at + len, all.size());
+    out.push_back(all.substr(at, len));
+    at += len;
+  }
+  EXPECT_EQ(at, all.size());
+  return out;
+}
 
 // Reads a reply as the view does; cells that name a table cell are looked up
 // in `al` (the worker's alignment), as the view looks them up in its tables.
@@ -70,44 +88,96 @@ Decoded decode(const std::string& bytes, const Alignment* al = nullptr) {
   std::vector<std::uint32_t> lengths(u32());
   for (auto& n : lengths) n = u32();
   const std::uint32_t textBytes = u32();
-  EXPECT_EQ(p + textBytes, bytes.size());
-  const std::u16string all = utf16(std::string_view(bytes).substr(p, textBytes));
-  std::size_t at = 0, cell = 0, made = 0;
+  const std::vector<std::u16string> made =
+      cut(utf16(std::string_view(bytes).substr(p, textBytes)), lengths);
+  p += textBytes;
+  d.rowStyles.assign(bytes.begin() + p, bytes.begin() + p + widths.size());
+  p += widths.size();
+  const std::uint32_t positions = u32();
+  d.plainStyles.assign(bytes.begin() + p, bytes.begin() + p + positions);
+  d.changedStyles.assign(bytes.begin() + p + positions, bytes.begin() + p + 2 * positions);
+  p += 2 * positions;
+  std::vector<std::uint32_t> htmlLengths(u32());
+  for (auto& n : htmlLengths) n = u32();
+  const std::uint32_t htmlBytes = u32();
+  EXPECT_EQ(p + htmlBytes, bytes.size());
+  const std::vector<std::u16string> html =
+      cut(utf16(std::string_view(bytes).substr(p, htmlBytes)), htmlLengths);
+  std::size_t cell = 0, next = 0, nextHtml = 0;
   auto lookup = [&](const Grid& g, std::uint32_t i) {
     EXPECT_GT(g.width(), 0);
     return utf16(g.text(static_cast<int>(i / g.width()), static_cast<int>(i % g.width())));
   };
   for (std::uint32_t w : widths) {
     auto& row = d.rows.emplace_back();
+    auto& rowHtml = d.changeHtml.emplace_back();
     for (std::uint32_t k = 0; k < w; ++k) {
       const std::uint32_t source = sources[cell++];
       const std::uint32_t index = source & ~kSourceTag;
+      rowHtml.emplace_back();
       if ((source & kSourceTag) == kFromOriginal && al) {
         row.push_back(lookup(al->a, index));
       } else if ((source & kSourceTag) == kFromModified && al) {
         row.push_back(lookup(al->b, index));
       } else {
-        EXPECT_EQ(source, kMadeText);
-        EXPECT_LT(made, lengths.size());
-        row.push_back(all.substr(at, lengths[made]));
-        at += lengths[made++];
+        EXPECT_TRUE(source == kMadeText || source == kChangedText);
+        EXPECT_LT(next, made.size());
+        row.push_back(made[next++]);
+        if (source == kChangedText) {
+          EXPECT_LT(nextHtml, html.size());
+          rowHtml.back() = html[nextHtml++];
+        }
       }
     }
   }
-  EXPECT_EQ(made, lengths.size());
-  EXPECT_EQ(at, all.size());
+  EXPECT_EQ(next, made.size());
+  EXPECT_EQ(nextHtml, html.size());
   return d;
 }
 
-// The binary reply's HTML with its character references written as characters.
-std::string withCharacters(std::string html) {
-  for (const auto& [ref, ch] : {std::pair<std::string, std::string>{"&#8594;", "\xE2\x86\x92"},
-                                {"&#9251;", "\xE2\x90\xA3"}}) {
-    for (std::size_t at = html.find(ref); at != std::string::npos; at = html.find(ref, at)) {
-      html.replace(at, ref.size(), ch);
-    }
+std::u16string escaped(const std::u16string& text) {
+  std::u16string out;
+  for (const char16_t c : text) {
+    if (c == u'&')
+      out += u"&amp;";
+    else if (c == u'<')
+      out += u"&lt;";
+    else if (c == u'>')
+      out += u"&gt;";
+    else
+      out += c;
   }
-  return html;
+  return out;
+}
+
+// The table drawn from a decoded reply, as the view draws it.
+std::u16string drawn(const Decoded& d) {
+  static const char16_t* const kRow[] = {nullptr, u"index",  u"spec", u"header", u"gap",
+                                         u"add",  u"remove", u"move", u"modify"};
+  static const char16_t* const kCell[] = {nullptr,   u"index",      u"add",          u"remove",
+                                          u"modify", u"add modify", u"remove modify"};
+  std::u16string out = u"<table>\n<thead>\n";
+  bool inBody = false;
+  for (std::size_t r = 0; r < d.rows.size(); ++r) {
+    const std::uint8_t style = d.rowStyles[r];
+    const bool head = style >= 1 && style <= 3;
+    if (!head && !inBody) {
+      out += u"</thead>\n<tbody>\n";
+      inBody = true;
+    }
+    out += kRow[style] ? u"<tr class=\"" + std::u16string(kRow[style]) + u"\">" : u"<tr>";
+    const std::u16string tag = style == 3 ? u"th" : u"td";
+    for (std::size_t k = 0; k < d.rows[r].size(); ++k) {
+      const bool changed = !d.changeHtml[r][k].empty();
+      const std::uint8_t cell = (changed ? d.changedStyles : d.plainStyles).at(k);
+      out += u"<" + tag;
+      if (kCell[cell]) out += u" class=\"" + std::u16string(kCell[cell]) + u"\"";
+      out += u">" + (changed ? d.changeHtml[r][k] : escaped(d.rows[r][k])) + u"</" + tag + u">";
+    }
+    out += u"</tr>\n";
+  }
+  if (!inBody) out += u"</thead>\n<tbody>\n";
+  return out + u"</tbody>\n</table>\n";
 }
 
 std::vector<std::int32_t> summaryOf(const json& s) {
@@ -131,21 +201,18 @@ TEST(BinaryReply, SaysWhatTheJsonReplySaysForEverySharedCase) {
       const json expected = json::parse(jsonWorker.handleJson(request));
       auto bytes = std::make_unique<char[]>(request.size());
       std::memcpy(bytes.get(), request.data(), request.size());
-      std::string html;
       const std::string reply =
-          binaryWorker.consumeJsonBinaryReply(std::move(bytes), request.size(), html);
+          binaryWorker.consumeJsonBinaryReply(std::move(bytes), request.size());
       const Decoded got = decode(reply, binaryWorker.alignment());
       if (expected.contains("t")) {
         EXPECT_FALSE(got.ok);
         EXPECT_EQ(got.error, expected["d"].get<std::string>());
-        EXPECT_EQ(html, "");
         continue;
       }
       ASSERT_TRUE(got.ok);
       EXPECT_EQ(got.summary, summaryOf(expected["summary"]));
-      EXPECT_EQ(withCharacters(html), expected["html"].get<std::string>());
-      // Marks go as references: an ASCII table gives ASCII HTML.
-      EXPECT_EQ(html.find("\xE2\x86\x92"), std::string::npos);
+      // Rows drawn from the reply's styles are the engine's own HTML.
+      EXPECT_TRUE(drawn(got) == utf16(expected["html"].get<std::string>()));
       ASSERT_EQ(got.rows.size(), expected["output"].size());
       for (std::size_t r = 0; r < got.rows.size(); ++r) {
         const json& row = expected["output"][r];
@@ -179,8 +246,7 @@ TEST(BinaryReply, MadeTextsCountUtf16UnitsAndLoneSurrogatesBecomeOneReplacement)
     auto bytes = std::make_unique<char[]>(request.size());
     std::memcpy(bytes.get(), request.data(), request.size());
     TableWorker worker;
-    std::string html;
-    const std::string reply = worker.consumeJsonBinaryReply(std::move(bytes), request.size(), html);
+    const std::string reply = worker.consumeJsonBinaryReply(std::move(bytes), request.size());
     const Decoded got = decode(reply, worker.alignment());
     ASSERT_TRUE(got.ok) << c.cell;
     ASSERT_FALSE(got.rows.empty());

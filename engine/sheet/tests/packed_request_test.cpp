@@ -51,16 +51,14 @@ TEST(PackedRequest, AnswersAsTheJsonFormDoes) {
   const std::string bytes = pack(kA, kB, 1 | 8);
   auto buffer = std::make_unique<char[]>(bytes.size());
   std::memcpy(buffer.get(), bytes.data(), bytes.size());
-  std::string html, jsonHtml;
-  const std::string reply = packed.consumePackedBinaryReply(std::move(buffer), bytes.size(), html);
+  const std::string reply = packed.consumePackedBinaryReply(std::move(buffer), bytes.size());
   const std::string request =
       R"({"type":"diff","original":[["id","v"],["1","é"],["2",true]],)"
       R"("modified":[["id","v"],["1","e"],["3",null]],"flags":{"show_unchanged":true}})";
   auto jsonBuffer = std::make_unique<char[]>(request.size());
   std::memcpy(jsonBuffer.get(), request.data(), request.size());
-  EXPECT_EQ(reply, json.consumeJsonBinaryReply(std::move(jsonBuffer), request.size(), jsonHtml));
-  EXPECT_EQ(html, jsonHtml);
-  EXPECT_NE(html.find("1:1"), std::string::npos);
+  EXPECT_EQ(reply, json.consumeJsonBinaryReply(std::move(jsonBuffer), request.size()));
+  EXPECT_NE(reply.find("1:1"), std::string::npos);
 }
 
 TEST(PackedRequest, RefusesMalformedRequests) {

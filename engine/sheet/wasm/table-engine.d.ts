@@ -14,7 +14,6 @@ export interface TableEngineInstance {
   /** A view of the reply's UTF-8 JSON text in engine memory (valid until the next call). */
   replyBuffer(): Uint8Array;
   /** A view of the last binary reply's HTML as UTF-8 (valid until the next call). */
-  htmlBuffer(): Uint8Array;
   releaseReply(): void;
   delete(): void;
 }

@@ -38,17 +38,16 @@ class TableEngine {
       return worker_.consumeJson(std::move(request), size);
     });
   }
-  // The same with the reply in binary form (binary_codec.h); a result's HTML
-  // is read separately through htmlBuffer().
+  // The same with the reply in binary form (binary_codec.h).
   std::size_t runBinaryReply(std::size_t n) {
     return answer(n, [&](auto request, std::size_t size) {
-      return worker_.consumeJsonBinaryReply(std::move(request), size, html_);
+      return worker_.consumeJsonBinaryReply(std::move(request), size);
     });
   }
   // The same for a packed "diff" request (packed_request.h).
   std::size_t runPackedBinaryReply(std::size_t n) {
     return answer(n, [&](auto request, std::size_t size) {
-      return worker_.consumePackedBinaryReply(std::move(request), size, html_);
+      return worker_.consumePackedBinaryReply(std::move(request), size);
     });
   }
   // The reply's UTF-8 text (valid until the next call).
@@ -56,22 +55,13 @@ class TableEngine {
     return emscripten::val(emscripten::typed_memory_view(
         reply_.size(), reinterpret_cast<std::uint8_t*>(reply_.data())));
   }
-  // The HTML of the last binary reply (valid until the next call).
-  emscripten::val htmlBuffer() {
-    return emscripten::val(
-        emscripten::typed_memory_view(html_.size(), reinterpret_cast<std::uint8_t*>(html_.data())));
-  }
-  void releaseReply() {
-    std::string().swap(reply_);
-    std::string().swap(html_);
-  }
+  void releaseReply() { std::string().swap(reply_); }
 
  private:
   // Hands the input buffer's first n bytes to `consume`, keeping its reply.
   template <typename Consume>
   std::size_t answer(std::size_t n, Consume consume) {
     std::string().swap(reply_);
-    std::string().swap(html_);
     const std::size_t size = input_ ? std::min(n, inputSize_) : 0;
     reply_ = consume(std::move(input_), size);
     inputSize_ = 0;
@@ -82,7 +72,6 @@ class TableEngine {
   std::unique_ptr<char[]> input_;
   std::size_t inputSize_ = 0;
   std::string reply_;
-  std::string html_;
 };
 
 }  // namespace
@@ -96,6 +85,5 @@ EMSCRIPTEN_BINDINGS(table_engine) {
       .function("runBinaryReply", &TableEngine::runBinaryReply)
       .function("runPackedBinaryReply", &TableEngine::runPackedBinaryReply)
       .function("replyBuffer", &TableEngine::replyBuffer)
-      .function("htmlBuffer", &TableEngine::htmlBuffer)
       .function("releaseReply", &TableEngine::releaseReply);
 }

@@ -2,6 +2,8 @@ import { describe, expect, it } from 'vitest';
 import { rowIdOf, rowTitle, splitRowId } from './row-id';
 import { stepCyclic, stepperText } from './stepper';
 import { columnWidthsOf, decorateTable, withColumnWidths } from './table-html';
+import { resultHtml } from '../../result-html';
+import type { TableResult } from '../../table-reply';
 
 describe('row ids', () => {
   it.each([
@@ -26,20 +28,32 @@ describe('row ids', () => {
 });
 
 describe('decorated table', () => {
-  const html =
-    '<table>\n<thead>\n<tr class="index"><td class="index">@:@</td><td></td><td>A:A</td></tr>\n' +
-    '<tr class="header"><th class="index"></th><th>@@</th><th>id</th></tr>\n</thead>\n<tbody>\n' +
-    '<tr><td class="index">1:1</td><td></td><td>1</td></tr>\n' +
-    '<tr class="modify"><td class="index">2:2</td><td>-&gt;</td><td class="modify">b→B</td></tr>\n' +
-    '<tr class="gap"><td class="index"></td><td>...</td><td>...</td></tr>\n' +
-    '<tr class="add"><td class="index">-:3</td><td>+++</td><td>4</td></tr>\n' +
-    '<tr class="remove"><td class="index">3:-</td><td>---</td><td>3</td></tr>\n' +
-    '<tr class="move"><td class="index">9:8</td><td>:</td><td>9</td></tr>\n' +
-    '<tr><td class="index">0:0</td><td></td><td>h</td></tr>\n' +
-    '</tbody>\n</table>\n';
+  // Head: column numbers and header; body: unchanged (with text to escape),
+  // changed, gap, added, removed, moved and an id-less row.
+  const output = [
+    ['@:@', '', 'A:A'],
+    ['', '@@', 'id'],
+    ['1:1', '', 'x<y'],
+    ['2:2', '->', 'b->B'],
+    ['', '...', '...'],
+    ['-:3', '+++', '4'],
+    ['3:-', '---', '3'],
+    ['9:8', ':', '9'],
+    ['0:0', '', 'h'],
+  ];
+  const result = (rows: string[][] = output, styles = [1, 3, 0, 8, 4, 5, 6, 7, 0]) => ({
+    summary: {} as TableResult['summary'],
+    output: rows,
+    styles: {
+      rows: new Uint8Array(styles),
+      plain: new Uint8Array([1, 0, 0]),
+      changed: new Uint8Array([1, 0, 4]),
+      changes: new Map([[3 * 3 + 2, 'b→B']]),
+    },
+  });
 
   it('marks rows with ids and lists changed rows in order by kind', () => {
-    const shown = decorateTable(html);
+    const shown = decorateTable(result());
     expect(shown.shownRows).toBe(5);
     expect(shown.changed).toEqual([
       { kind: 'REPLACED', rowId: 2_000_002 },
@@ -47,50 +61,68 @@ describe('decorated table', () => {
       { kind: 'DELETED', rowId: 3_000_000 },
       { kind: 'REPLACED', rowId: 9_000_008 },
     ]);
-    expect(shown.html).toContain(
+    expect(shown.row(1)).toBe(
       '<tr class="modify" data-row="2000002"><td class="index"><span class="jx-mark"></span>' +
-        '<span class="jx-label">2:2</span></td>',
+        '<span class="jx-label">2:2</span></td><td>-&gt;</td><td class="modify">b→B</td></tr>',
     );
-    expect(shown.html).toContain('<tr data-row="1000001">');
+    expect(shown.row(0)).toBe(
+      '<tr data-row="1000001"><td class="index"><span class="jx-mark"></span>' +
+        '<span class="jx-label">1:1</span></td><td></td><td>x&lt;y</td></tr>',
+    );
   });
 
   it('leaves the head, gap rows and id-less rows alone', () => {
-    const shown = decorateTable(html);
-    expect(shown.html).toContain('<tr class="index"><td class="index">@:@</td>');
-    expect(shown.html).toContain('<tr class="gap"><td class="index"></td>');
-    expect(shown.html).toContain('<tr><td class="index">0:0</td>');
+    const shown = decorateTable(result());
+    expect(shown.head).toContain(
+      '<tr class="index"><td class="index">@:@</td><td></td><td>A:A</td>',
+    );
+    expect(shown.head).toContain(
+      '<tr class="header"><th class="index"></th><th>@@</th><th>id</th>',
+    );
+    expect(shown.row(2)).toBe(
+      '<tr class="gap"><td class="index"></td><td>...</td><td>...</td></tr>',
+    );
+    expect(shown.row(6)).toBe('<tr><td class="index">0:0</td><td></td><td>h</td></tr>');
   });
 
-  it('a table without a body has no rows', () => {
-    expect(decorateTable('<table></table>')).toMatchObject({
-      html: '<table></table>',
-      rows: [],
-      shownRows: 0,
-      changed: [],
-    });
+  it('a table without body rows has none to draw', () => {
+    const shown = decorateTable(result(output.slice(0, 2), [1, 3]));
+    expect(shown).toMatchObject({ rowCount: 0, shownRows: 0, changed: [] });
+    expect(shown.head.endsWith('<tbody>\n')).toBe(true);
   });
 
-  it('cuts into head, body rows and foot that join back to the whole table', () => {
-    const shown = decorateTable(html);
-    const tight = (s: string) => s.replace(/>\n</g, '><');
-    expect(tight(shown.head + shown.rows.join('') + shown.foot)).toBe(tight(shown.html));
-    expect(shown.head.endsWith('<tbody>')).toBe(true);
-    expect(shown.rows).toHaveLength(7);
-    expect(shown.rows.every((r) => r.startsWith('<tr') && r.endsWith('</tr>'))).toBe(true);
-    expect(shown.rows[2]).toContain('class="gap"');
-    expect(shown.foot.startsWith('</tbody>')).toBe(true);
+  it('head, body rows and foot join back to the whole table', () => {
+    const shown = decorateTable(result());
+    expect(shown.rowCount).toBe(7);
+    let body = '';
+    for (let i = 0; i < shown.rowCount; i++) body += shown.row(i) + '\n';
+    const undecorated = (shown.head + body + shown.foot)
+      .replace(/ data-row="\d+"/g, '')
+      .replace(/<span class="jx-mark"><\/span><span class="jx-label">([^<]*)<\/span>/g, '$1');
+    expect(undecorated).toBe(resultHtml(result()));
+  });
+
+  it('labels the schema row and fixes column widths in the head', () => {
+    const rows = [
+      ['@:@', '', 'A:A'],
+      ['', '!', '+++'],
+      ['-:1', '+++', 'n'],
+    ];
+    const shown = decorateTable(result(rows, [1, 2, 5]), [40, 60]);
+    expect(shown.head).toContain('<td>Added</td>');
+    expect(shown.head.startsWith('<table class="jx-fixed" style="width:100px">')).toBe(true);
   });
 
   it('finds each row id at its body position, skipping id-less rows', () => {
-    const { rowIndex, rows } = decorateTable(html);
-    expect([...rowIndex]).toEqual([
+    const shown = decorateTable(result());
+    expect([...shown.rowIndex]).toEqual([
       [1_000_001, 0],
       [2_000_002, 1],
       [3, 3],
       [3_000_000, 4],
       [9_000_008, 5],
     ]);
-    for (const [id, i] of rowIndex) expect(rows[i]).toContain(`data-row="${id}"`);
+    for (const [id, i] of shown.rowIndex) expect(shown.row(i)).toContain(`data-row="${id}"`);
   });
 });
 

@@ -1,6 +1,19 @@
-// The result's HTML table as the table view shows it: body rows with a row id
-// carry data-row, and their index cell a comment mark before the label.
+// The result table as the table view shows it: head and foot as HTML, body
+// rows drawn when they come into sight. Body rows with a row id carry
+// data-row, and their index cell a comment mark before the label.
 
+import {
+  FOOT_HTML,
+  RowStyle,
+  escapeHtml,
+  headHtml,
+  headRowCount,
+  labelSchemaRows,
+  rowClassOf,
+  rowCellsHtml,
+  rowHtml,
+} from '../../result-html';
+import type { TableResult } from '../../table-reply';
 import { rowIdOf } from './row-id';
 
 export type RowKind = 'INSERTED' | 'DELETED' | 'REPLACED';
@@ -11,11 +24,12 @@ export interface ChangedRow {
 }
 
 export interface ShownTable {
-  html: string;
-  /** The table cut for windowed drawing: everything before the body rows, */
+  /** Everything before the body rows, */
   head: string;
-  /** each body row's markup, */
-  rows: string[];
+  /** the number of body rows, */
+  rowCount: number;
+  /** body row i's markup, */
+  row(i: number): string;
   /** and everything after them. */
   foot: string;
   /** Body row position of each row id. */
@@ -26,60 +40,46 @@ export interface ShownTable {
   changed: ChangedRow[];
 }
 
-const KIND_OF_CLASS: Record<string, RowKind> = {
-  add: 'INSERTED',
-  remove: 'DELETED',
-  modify: 'REPLACED',
-  move: 'REPLACED',
+const KIND_OF_STYLE: Record<number, RowKind> = {
+  [RowStyle.Add]: 'INSERTED',
+  [RowStyle.Remove]: 'DELETED',
+  [RowStyle.Modify]: 'REPLACED',
+  [RowStyle.Move]: 'REPLACED',
 };
 
-const ROW_START = /<tr((?: class="[^"]*")?)><td class="index">([^<]*)<\/td>/g;
-
-export function decorateTable(html: string): ShownTable {
-  const bodyAt = html.indexOf('<tbody>');
-  if (bodyAt < 0)
-    return { html, head: html, rows: [], foot: '', rowIndex: new Map(), shownRows: 0, changed: [] };
+/** The table as shown, its schema row labelled and its columns of the given widths. */
+export function decorateTable(result: TableResult, widths: readonly number[] = []): ShownTable {
+  const first = headRowCount(result);
+  const ids: (number | null)[] = [];
+  const rowIndex = new Map<number, number>();
   const changed: ChangedRow[] = [];
   let shownRows = 0;
-  const body = html.slice(bodyAt).replace(ROW_START, (all, cls: string, label: string) => {
-    const id = rowIdOf(label);
-    if (id === null) return all;
+  for (let r = first; r < result.output.length; r++) {
+    const id = rowIdOf(result.output[r][0] ?? '');
+    ids.push(id);
+    if (id === null) continue;
     shownRows++;
-    const classes = cls ? cls.slice(8, -1).split(' ') : [];
-    const kind = classes.map((c) => KIND_OF_CLASS[c]).find(Boolean);
+    rowIndex.set(id, r - first);
+    const kind = KIND_OF_STYLE[result.styles.rows[r]];
     if (kind) changed.push({ kind, rowId: id });
-    return (
-      `<tr${cls} data-row="${id}"><td class="index">` +
-      `<span class="jx-mark"></span><span class="jx-label">${label}</span></td>`
-    );
-  });
-  const decorated = html.slice(0, bodyAt) + body;
-  return { html: decorated, ...splitBody(decorated), shownRows, changed };
-}
-
-const BODY_OPEN = '<tbody>';
-const BODY_CLOSE = '</tbody>';
-const DATA_ROW = / data-row="(\d+)"/;
-
-/** Cuts a table's markup into the part before the body rows, the rows and the rest. */
-export function splitBody(html: string): Pick<ShownTable, 'head' | 'rows' | 'foot' | 'rowIndex'> {
-  const open = html.indexOf(BODY_OPEN);
-  const close = html.lastIndexOf(BODY_CLOSE);
-  if (open < 0 || close < open) return { head: html, rows: [], foot: '', rowIndex: new Map() };
-  const rows: string[] = [];
-  const rowIndex = new Map<number, number>();
-  const start = open + BODY_OPEN.length;
-  let at = html.indexOf('<tr', start);
-  while (at >= 0 && at < close) {
-    const end = html.indexOf('</tr>', at);
-    if (end < 0 || end > close) break;
-    const row = html.slice(at, end + 5);
-    const id = DATA_ROW.exec(row.slice(0, row.indexOf('>')));
-    if (id) rowIndex.set(Number(id[1]), rows.length);
-    rows.push(row);
-    at = html.indexOf('<tr', end + 5);
   }
-  return { head: html.slice(0, start), rows, foot: html.slice(close), rowIndex };
+  const row = (i: number): string => {
+    const r = first + i;
+    const id = ids[i];
+    if (id === null || id === undefined) return rowHtml(result, r);
+    const cls = rowClassOf(result.styles.rows[r]);
+    const label = `<span class="jx-mark"></span><span class="jx-label">${escapeHtml(result.output[r][0])}</span>`;
+    return `<tr${cls ? ` class="${cls}"` : ''} data-row="${id}">${rowCellsHtml(result, r, label)}</tr>`;
+  };
+  return {
+    head: withColumnWidths(labelSchemaRows(headHtml(result)), widths),
+    rowCount: ids.length,
+    row,
+    foot: FOOT_HTML,
+    rowIndex,
+    shownRows,
+    changed,
+  };
 }
 
 const SAMPLE_ROWS = 3000;
