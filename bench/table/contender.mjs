@@ -1,7 +1,9 @@
 // One timed run of one contender on one request file, in this process.
 // Usage: node contender.mjs wasm|wasm-json|daff|daff-key|daff-key-nohtml REQUEST.json [cold|warm|hot]
 // (daff-key-nohtml: daff with the key producing its highlighted rows and
-// summary, without DiffRender's HTML)
+// summary, without DiffRender's HTML; wasm: our reply as the table view takes
+// it, drawing the HTML of the head and the first rows, as the view does; any
+// other row is drawn when it is scrolled to, and the whole table for exports)
 // With "warm", one untimed run on the first 2,000 rows comes first (JIT warmed,
 // as in a worker that has compared a small pair before). With "hot", one
 // untimed run on the whole tables comes first: code and memory as in a worker
@@ -19,6 +21,9 @@ const request = JSON.parse(readFileSync(file, 'utf8'));
 const { flags } = request;
 let { original, modified } = request;
 
+// Body rows the table view draws first (a window of 800 px and its margin).
+const SHOWN_ROWS = 100;
+
 let run;
 if (kind === 'wasm' || kind === 'wasm-json') {
   // Through the worker's own wrapper (app/sheet/table-engine.ts), as compiled
@@ -26,11 +31,22 @@ if (kind === 'wasm' || kind === 'wasm-json') {
   const { TableSession, loadTableEngine } = await import(
     path.join(here, '../results/table/app/sheet/table-engine.js')
   );
+  const { columnWidthsOf, decorateTable } = await import(
+    path.join(here, '../results/table/app/sheet/tool/compare/table-html.js')
+  );
   const session = new TableSession(await loadTableEngine());
   run = () => {
     const request = { type: 'diff', original, modified, flags };
     const reply = kind === 'wasm' ? session.answer(request) : session.answerJson(request);
     if (reply.t === 'e') throw new Error(reply.d);
+    if (kind === 'wasm') {
+      // What the table view does to show the result: row index, changed
+      // rows, column widths, the head and the first rows drawn as HTML.
+      const shown = decorateTable(reply, columnWidthsOf(reply.output));
+      let html = shown.head;
+      for (let i = 0; i < Math.min(SHOWN_ROWS, shown.rowCount); i++) html += shown.row(i);
+      if (html.length === 0) throw new Error('nothing drawn');
+    }
     return reply.output.length;
   };
 } else if (kind === 'daff' || kind.startsWith('daff-key')) {

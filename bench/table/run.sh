@@ -18,10 +18,11 @@ done
 
 # The worker's wrapper, compiled to JavaScript next to a copy of the engine.
 rm -rf "$out/app"
-npx tsc --ignoreConfig app/sheet/table-engine.ts --outDir "$out/app/sheet" --module es2022 \
-  --target es2022 --moduleResolution bundler --skipLibCheck
+# With it, the table view's drawing of the result (table-html.ts).
+npx tsc --ignoreConfig app/sheet/table-engine.ts app/sheet/tool/compare/table-html.ts \
+  --outDir "$out/app/sheet" --module es2022 --target es2022 --moduleResolution bundler --skipLibCheck
 # Node needs the file extension on the wrapper's own relative imports.
-sed -i -E "s#(from '\./[a-z/-]+)';#\1.js';#" $(find "$out/app/sheet" -name '*.js')
+sed -i -E "s#(from '(\.\.?/)+[a-z/-]+)';#\1.js';#" $(find "$out/app/sheet" -name '*.js')
 mkdir -p "$out/app/wasm"
 cp app/wasm/table-engine.js "$out/app/wasm/"
 

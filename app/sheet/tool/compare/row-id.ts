@@ -2,8 +2,32 @@
 
 const SCALE = 1_000_000;
 
+const DASH = 45;
+const ZERO = 48;
+
+/** A side of a label from `from` to `to`: its number, 0 for "-", or -1 for anything else. */
+function sideOf(label: string, from: number, to: number): number {
+  if (to - from === 1 && label.charCodeAt(from) === DASH) return 0;
+  if (to === from || to - from > 15) return -1;
+  let n = 0;
+  for (let i = from; i < to; i++) {
+    const d = label.charCodeAt(i) - ZERO;
+    if (d < 0 || d > 9) return -1;
+    n = n * 10 + d;
+  }
+  return n;
+}
+
 /** The id of an index label, or null for header, gap and "0:0"-like labels. */
 export function rowIdOf(label: string): number | null {
+  // Labels as the engine writes them are read without a pattern (a long
+  // result has one per row).
+  const colon = label.indexOf(':');
+  if (colon > 0) {
+    const l = sideOf(label, 0, colon);
+    const r = sideOf(label, colon + 1, label.length);
+    if (l >= 0 && r >= 0) return l === 0 && r === 0 ? null : l * SCALE + r;
+  }
   const m = /^\s*(-|\d+):(-|\d+)\s*$/.exec(label);
   if (!m) return null;
   const l = m[1] === '-' ? 0 : Number(m[1]);

@@ -12,14 +12,19 @@ describe('row ids', () => {
     ['5:-', 5_000_000, 'Row 5 · removed'],
     ['0:7', 7, 'Row 7 · added'],
     ['12:0', 12_000_000, 'Row 12 · removed'],
+    [' 4:5 ', 4_000_005, 'Row 5'],
+    ['123456:654321', 123_456_654_321, 'Row 654321'],
   ])('%s → %d, %s', (label, id, title) => {
     expect(rowIdOf(label)).toBe(id);
     expect(rowTitle(id)).toBe(title);
   });
 
-  it.each(['', '0:0', '-:-', '0:-', '...', '@:@'])('%j has no id', (label) => {
-    expect(rowIdOf(label)).toBeNull();
-  });
+  it.each(['', '0:0', '-:-', '0:-', '...', '@:@', '1a:2', ':2', '2:', '--:1', '1:2:3'])(
+    '%j has no id',
+    (label) => {
+      expect(rowIdOf(label)).toBeNull();
+    },
+  );
 
   it('splits back into both rows', () => {
     expect(splitRowId(123_000_456)).toEqual({ original: 123, modified: 456 });
@@ -115,14 +120,14 @@ describe('decorated table', () => {
 
   it('finds each row id at its body position, skipping id-less rows', () => {
     const shown = decorateTable(result());
-    expect([...shown.rowIndex]).toEqual([
-      [1_000_001, 0],
-      [2_000_002, 1],
-      [3, 3],
-      [3_000_000, 4],
-      [9_000_008, 5],
+    const ids = [1_000_001, 2_000_002, 3, 3_000_000, 9_000_008];
+    expect(ids.map((id) => shown.rowAt(id))).toEqual([0, 1, 3, 4, 5]);
+    for (const id of ids) expect(shown.row(shown.rowAt(id)!)).toContain(`data-row="${id}"`);
+    expect([0, 8, 1_000_002].map((id) => shown.rowAt(id))).toEqual([
+      undefined,
+      undefined,
+      undefined,
     ]);
-    for (const [id, i] of shown.rowIndex) expect(shown.row(i)).toContain(`data-row="${id}"`);
   });
 });
 

@@ -32,8 +32,8 @@ export interface ShownTable {
   row(i: number): string;
   /** and everything after them. */
   foot: string;
-  /** Body row position of each row id. */
-  rowIndex: Map<number, number>;
+  /** Body row position of a row id (undefined when no row has it). */
+  rowAt(rowId: number): number | undefined;
   /** Body rows with a row id. */
   shownRows: number;
   /** Rows of kind added, removed, changed or moved, in table order. */
@@ -50,23 +50,26 @@ const KIND_OF_STYLE: Record<number, RowKind> = {
 /** The table as shown, its schema row labelled and its columns of the given widths. */
 export function decorateTable(result: TableResult, widths: readonly number[] = []): ShownTable {
   const first = headRowCount(result);
-  const ids: (number | null)[] = [];
-  const rowIndex = new Map<number, number>();
+  // Row ids by body position (NaN for none): doubles, since ids pass 2^31.
+  const ids = new Float64Array(Math.max(0, result.output.length - first));
   const changed: ChangedRow[] = [];
   let shownRows = 0;
-  for (let r = first; r < result.output.length; r++) {
-    const id = rowIdOf(result.output[r][0] ?? '');
-    ids.push(id);
+  for (let i = 0; i < ids.length; i++) {
+    const id = rowIdOf(result.output[first + i][0] ?? '');
+    ids[i] = id ?? NaN;
     if (id === null) continue;
     shownRows++;
-    rowIndex.set(id, r - first);
-    const kind = KIND_OF_STYLE[result.styles.rows[r]];
+    const kind = KIND_OF_STYLE[result.styles.rows[first + i]];
     if (kind) changed.push({ kind, rowId: id });
   }
+  const rowAt = (rowId: number): number | undefined => {
+    const at = ids.indexOf(rowId);
+    return at < 0 ? undefined : at;
+  };
   const row = (i: number): string => {
     const r = first + i;
     const id = ids[i];
-    if (id === null || id === undefined) return rowHtml(result, r);
+    if (Number.isNaN(id) || id === undefined) return rowHtml(result, r);
     const cls = rowClassOf(result.styles.rows[r]);
     const label = `<span class="jx-mark"></span><span class="jx-label">${escapeHtml(result.output[r][0])}</span>`;
     return `<tr${cls ? ` class="${cls}"` : ''} data-row="${id}">${rowCellsHtml(result, r, label)}</tr>`;
@@ -76,7 +79,7 @@ export function decorateTable(result: TableResult, widths: readonly number[] = [
     rowCount: ids.length,
     row,
     foot: FOOT_HTML,
-    rowIndex,
+    rowAt,
     shownRows,
     changed,
   };
