@@ -63,7 +63,8 @@ std::uint64_t digest(const jx::sheet::DiffTable& t) {
   };
   for (const jx::sheet::DiffRow& row : t.rows) {
     for (const jx::sheet::DiffCell& c : row.cells) {
-      feed(c.text.data(), c.text.size());
+      const std::string_view text = t.text(c);
+      feed(text.data(), text.size());
       feed("\x1f", 1);
     }
     feed("\x1e", 1);

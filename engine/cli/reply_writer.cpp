@@ -50,7 +50,7 @@ void writeReplyJson(StreamWriter& out, const sheet::TableReply& reply) {
     b += '[';
     for (std::size_t i = 0; i < row.cells.size(); ++i) {
       if (i) b += ',';
-      sheet::appendJsonString(b, row.cells[i].text);
+      sheet::appendJsonString(b, reply.table.text(row.cells[i]));
     }
     b += ']';
     out.done();

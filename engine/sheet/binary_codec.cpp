@@ -118,9 +118,9 @@ std::string binaryReply(const TableReply& reply) {
     cells += row.cells.size();
     width = std::max(width, row.cells.size());
     for (const DiffCell& c : row.cells) {
-      if (c.source != kMadeText) continue;
+      if (!isMade(c)) continue;
       ++made;
-      textBytes += c.text.size();
+      textBytes += t.text(c).size();
       if (c.change < 0) continue;
       const CellChange& ch = t.changes[c.change];
       appendChangeHtml(changeHtml.emplace_back(), ch.before, ch.after, HtmlMarks::Characters);
@@ -142,22 +142,22 @@ std::string binaryReply(const TableReply& reply) {
   for (const DiffRow& row : t.rows) at = writeU32(at, static_cast<std::uint32_t>(row.cells.size()));
   for (const DiffRow& row : t.rows) {
     for (const DiffCell& c : row.cells)
-      at = writeU32(at, c.source == kMadeText && c.change >= 0 ? kChangedText : c.source);
+      at = writeU32(at, isMade(c) ? (c.change >= 0 ? kChangedText : kMadeText) : c.source);
   }
   at = writeU32(at, static_cast<std::uint32_t>(made));
   bool sawED = false;
   for (const DiffRow& row : t.rows) {
     for (const DiffCell& c : row.cells) {
-      if (c.source == kMadeText) at = writeU32(at, utf16Length(c.text, sawED));
+      if (isMade(c)) at = writeU32(at, utf16Length(t.text(c), sawED));
     }
   }
   at = writeU32(at, static_cast<std::uint32_t>(textBytes));
   for (const DiffRow& row : t.rows) {
     for (const DiffCell& c : row.cells) {
-      if (c.source == kMadeText) at = writeCellText(at, c.text, sawED);
+      if (isMade(c)) at = writeCellText(at, t.text(c), sawED);
     }
   }
-  for (const DiffRow& row : t.rows) *at++ = static_cast<char>(rowStyle(row, t.separator));
+  for (const DiffRow& row : t.rows) *at++ = static_cast<char>(rowStyle(t, row));
   at = writeU32(at, static_cast<std::uint32_t>(width));
   for (const bool changed : {false, true}) {
     for (std::size_t i = 0; i < width; ++i)

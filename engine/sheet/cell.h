@@ -68,6 +68,11 @@ class Grid {
     const std::uint32_t start = ends_[i] & kEndMask;
     return std::string_view(base_ + start, (ends_[i + 1] & kEndMask) - start);
   }
+  // Text of the cell at row-major position i.
+  std::string_view textAt(std::size_t i) const {
+    const std::uint32_t start = ends_[i] & kEndMask;
+    return std::string_view(base_ + start, (ends_[i + 1] & kEndMask) - start);
+  }
   // Position of a cell in row-major order.
   std::size_t index(int r, int c) const { return static_cast<std::size_t>(r) * width_ + c; }
   bool present(int r, int c) const { return (ends_[index(r, c) + 1] & kMissingBit) == 0; }

@@ -18,10 +18,12 @@ std::string columnLabel(const Unit& u) {
   return (u.l >= 0 ? columnLetters(u.l) : "-") + ":" + (u.r >= 0 ? columnLetters(u.r) : "-");
 }
 
-// A cell of one side as an output cell that names where its text comes from.
-DiffCell sourced(const Grid& g, int r, int c, std::uint32_t side) {
+// A cell of one side as an output cell that names where its text comes from
+// (a made text for a cell beyond what the tag leaves room for).
+DiffCell sourced(DiffTable& t, const Grid& g, int r, int c, std::uint32_t side) {
   const std::size_t i = g.index(r, c);
-  return {g.text(r, c), -1, i < (std::size_t{1} << 30) ? side | static_cast<std::uint32_t>(i) : 0};
+  if (i >= (std::size_t{1} << 30)) return t.madeCell(g.text(r, c));
+  return {side | static_cast<std::uint32_t>(i), -1};
 }
 
 // What each aligned column is, with its schema label ("+++", "---", "(old)", ":").
@@ -210,47 +212,50 @@ void emitRows(const Context& x, const ColumnFacts& cols, const RowFacts& rows, c
   auto addRow = [&](RowKind rk, std::string_view index, std::string_view act) {
     t.rows.push_back({rk, {}});
     starts.push_back(t.cellStore.size());
-    t.cellStore.push_back({index});
-    t.cellStore.push_back({act});
+    t.cellStore.push_back(t.madeCell(index));
+    t.cellStore.push_back(t.madeCell(act));
   };
-  const std::string_view dots = "...";
+  const DiffCell dotsCell = t.madeCell("...");
   const std::string_view separator = t.own(t.separator);
 
   {
     addRow(RowKind::ColumnNumbers, "@:@", "");
     for (int c : kept.columns) {
-      t.cellStore.push_back({c < 0 ? dots : t.own(columnLabel(al.columns[c]))});
+      t.cellStore.push_back(c < 0 ? dotsCell : t.madeCell(t.own(columnLabel(al.columns[c]))));
     }
   }
   if (cols.anySchema) {
     addRow(RowKind::Schema, "", "!");
-    for (int c : kept.columns) t.cellStore.push_back({c < 0 ? dots : t.own(cols.schema[c])});
+    for (int c : kept.columns) {
+      t.cellStore.push_back(c < 0 ? dotsCell : t.madeCell(t.own(cols.schema[c])));
+    }
   }
   if (x.flags.showHeaders) {
     addRow(RowKind::Header, "", "@@");
     for (int c : kept.columns) {
       if (c < 0) {
-        t.cellStore.push_back({dots});
+        t.cellStore.push_back(dotsCell);
         continue;
       }
       const Unit& cu = al.columns[c];
       t.cellStore.push_back(
-          cu.r >= 0 ? (al.headerB >= 0 ? sourced(b, al.headerB, cu.r, kFromModified) : DiffCell{})
-                    : (al.headerA >= 0 ? sourced(a, al.headerA, cu.l, kFromOriginal) : DiffCell{}));
+          cu.r >= 0
+              ? (al.headerB >= 0 ? sourced(t, b, al.headerB, cu.r, kFromModified) : DiffCell{})
+              : (al.headerA >= 0 ? sourced(t, a, al.headerA, cu.l, kFromOriginal) : DiffCell{}));
     }
   }
 
   for (int k : kept.rows) {
     if (k < 0) {
       addRow(RowKind::Gap, "", "...");
-      for (std::size_t i = 0; i < kept.columns.size(); ++i) t.cellStore.push_back({dots});
+      for (std::size_t i = 0; i < kept.columns.size(); ++i) t.cellStore.push_back(dotsCell);
       continue;
     }
     const Unit& u = al.rows[rows.dataRows[k]];
     addRow(RowKind::Data, t.own(unitLabel(u)), actionText(rows.action[k], separator));
     for (int c : kept.columns) {
       if (c < 0) {
-        t.cellStore.push_back({dots});
+        t.cellStore.push_back(dotsCell);
         continue;
       }
       const Unit& cu = al.columns[c];
@@ -260,18 +265,19 @@ void emitRows(const Context& x, const ColumnFacts& cols, const RowFacts& rows, c
         const std::string_view x0 = a.text(u.l, cu.l);
         const std::string_view y0 = b.text(u.r, cu.r);
         if (cellsEqual(x0, y0, x.opts)) {
-          t.cellStore.push_back(sourced(a, u.l, cu.l, kFromOriginal));
+          t.cellStore.push_back(sourced(t, a, u.l, cu.l, kFromOriginal));
         } else {
           CellChange ch{changedValue(a.present(u.l, cu.l), x0),
                         changedValue(b.present(u.r, cu.r), y0)};
-          const std::string_view text = t.own(ch.before + t.separator + ch.after);
+          DiffCell cell = t.madeCell(t.own(ch.before + t.separator + ch.after));
           t.changes.push_back(std::move(ch));
-          t.cellStore.push_back({text, static_cast<int>(t.changes.size() - 1)});
+          cell.change = static_cast<int>(t.changes.size() - 1);
+          t.cellStore.push_back(cell);
         }
       } else if (hasA) {
-        t.cellStore.push_back(sourced(a, u.l, cu.l, kFromOriginal));
+        t.cellStore.push_back(sourced(t, a, u.l, cu.l, kFromOriginal));
       } else if (hasB) {
-        t.cellStore.push_back(sourced(b, u.r, cu.r, kFromModified));
+        t.cellStore.push_back(sourced(t, b, u.r, cu.r, kFromModified));
       } else {
         t.cellStore.push_back({});
       }
@@ -297,6 +303,8 @@ std::string columnLetters(int index) {
 DiffTable buildDiffTable(const Alignment& al, const DisplayFlags& flags) {
   const Context x{al, flags, CompareOptions{flags.ignoreCase, flags.ignoreWhitespace}};
   DiffTable t;
+  t.grids[0] = &al.a;
+  t.grids[1] = &al.b;
   t.separator = al.separator;
   const ColumnFacts cols = describeColumns(x, t.summary);
   const RowFacts rows = describeRows(x, cols, t.summary);
@@ -313,7 +321,7 @@ std::vector<std::vector<std::string>> outputRows(const DiffTable& t) {
   for (const DiffRow& row : t.rows) {
     std::vector<std::string>& o = out.emplace_back();
     o.reserve(row.cells.size());
-    for (const DiffCell& c : row.cells) o.emplace_back(c.text);
+    for (const DiffCell& c : row.cells) o.emplace_back(t.text(c));
   }
   return out;
 }

@@ -23,18 +23,21 @@ struct DisplayFlags {
 enum class RowKind : std::uint8_t { ColumnNumbers, Schema, Header, Data, Gap };
 enum class ColumnKind : std::uint8_t { Both, Added, Removed, Gap };
 
-// Where a cell's text comes from: made by the diff table (0), or a cell of the
-// original or modified table (the tag ORed with the grid's cell index).
+// Where a cell's text comes from: a text made by the diff table (the tag 0
+// ORed with its index in DiffTable::made), or a cell of the original or
+// modified table (the tag ORed with the grid's cell index).
 inline constexpr std::uint32_t kMadeText = 0;
 inline constexpr std::uint32_t kFromOriginal = 1u << 30;
 inline constexpr std::uint32_t kFromModified = 2u << 30;
 inline constexpr std::uint32_t kSourceTag = 3u << 30;
 
+// Eight bytes per output cell: a long result has millions of them.
 struct DiffCell {
-  std::string_view text;  // into the alignment's tables or DiffTable::owned
-  int change = -1;        // index into DiffTable::changes for a changed cell
-  std::uint32_t source = kMadeText;
+  std::uint32_t source = kMadeText;  // the empty made text
+  int change = -1;                   // index into DiffTable::changes for a changed cell
 };
+
+inline bool isMade(const DiffCell& c) { return (c.source & kSourceTag) == kMadeText; }
 
 struct DiffRow {
   RowKind kind = RowKind::Data;
@@ -46,7 +49,7 @@ struct CellChange {
   std::string after;
 };
 
-// Cells refer to the texts of the alignment it was built from, which must
+// Cells refer to the tables of the alignment it was built from, which must
 // outlive it.
 struct DiffTable {
   DiffTable() = default;
@@ -56,9 +59,27 @@ struct DiffTable {
   DiffTable& operator=(const DiffTable&) = delete;
 
   std::string_view own(std::string text) { return owned.emplace_back(std::move(text)); }
+  // A cell showing `text`, which outlives the table (owned here, or static).
+  DiffCell madeCell(std::string_view text) {
+    made.push_back(text);
+    return {static_cast<std::uint32_t>(made.size() - 1), -1};
+  }
+  std::string_view text(const DiffCell& c) const {
+    const std::uint32_t i = c.source & ~kSourceTag;
+    switch (c.source & kSourceTag) {
+      case kFromOriginal:
+        return grids[0]->textAt(i);
+      case kFromModified:
+        return grids[1]->textAt(i);
+      default:
+        return made[i];
+    }
+  }
 
-  std::deque<std::string> owned;    // texts made here (labels, changed cells)
-  std::vector<DiffCell> cellStore;  // all rows' cells, one after another
+  const Grid* grids[2] = {nullptr, nullptr};  // the alignment's original and modified
+  std::deque<std::string> owned;              // texts made here (labels, changed cells)
+  std::vector<std::string_view> made{""};     // made cells' texts, the empty one first
+  std::vector<DiffCell> cellStore;            // all rows' cells, one after another
   std::vector<DiffRow> rows;
   std::vector<ColumnKind> columns;  // one per shown column (cells from [2])
   std::vector<CellChange> changes;

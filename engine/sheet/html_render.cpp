@@ -36,7 +36,7 @@ bool sameWithoutSpaces(std::string_view x, std::string_view y) {
 
 }  // namespace
 
-RowStyle rowStyle(const DiffRow& row, const std::string& separator) {
+RowStyle rowStyle(const DiffTable& t, const DiffRow& row) {
   switch (row.kind) {
     case RowKind::ColumnNumbers:
       return RowStyle::Index;
@@ -49,11 +49,11 @@ RowStyle rowStyle(const DiffRow& row, const std::string& separator) {
     case RowKind::Data:
       break;
   }
-  const std::string_view act = row.cells[1].text;
+  const std::string_view act = t.text(row.cells[1]);
   if (act == "+++") return RowStyle::Add;
   if (act == "---") return RowStyle::Remove;
   if (act == ":") return RowStyle::Move;
-  if (!act.empty() && act == separator) return RowStyle::Modify;
+  if (!act.empty() && act == t.separator) return RowStyle::Modify;
   return RowStyle::None;
 }
 
@@ -136,8 +136,8 @@ void appendChangeHtml(std::string& out, std::string_view before, std::string_vie
 
 namespace {
 
-const char* rowClass(const DiffRow& row, const std::string& separator) {
-  return rowClassName(rowStyle(row, separator));
+const char* rowClass(const DiffTable& t, const DiffRow& row) {
+  return rowClassName(rowStyle(t, row));
 }
 
 const char* cellClasses(const DiffTable& t, std::size_t i, const DiffCell& cell) {
@@ -178,7 +178,7 @@ class HtmlWriter {
 std::size_t htmlSizeHint(const DiffTable& t) {
   std::size_t n = 96;
   for (const DiffRow& row : t.rows) {
-    const char* cls = rowClass(row, t.separator);
+    const char* cls = rowClass(t, row);
     n += (cls ? 13 + std::char_traits<char>::length(cls) : 4) + 6;
     for (std::size_t i = 0; i < row.cells.size(); ++i) {
       const DiffCell& cell = row.cells[i];
@@ -188,7 +188,7 @@ std::size_t htmlSizeHint(const DiffTable& t) {
         const CellChange& ch = t.changes[cell.change];
         n += ch.before.size() + 7 + ch.after.size();
       } else {
-        n += cell.text.size();
+        n += t.text(cell).size();
       }
     }
   }
@@ -211,7 +211,7 @@ std::string renderHtml(const DiffTable& t, HtmlMarks marks) {
       w.put("</thead>\n<tbody>\n");
       inBody = true;
     }
-    if (const char* cls = rowClass(row, t.separator)) {
+    if (const char* cls = rowClass(t, row)) {
       w.put("<tr class=\"");
       w.put(cls);
       w.put("\">");
@@ -222,7 +222,7 @@ std::string renderHtml(const DiffTable& t, HtmlMarks marks) {
     const std::string_view close = row.kind == RowKind::Header ? "</th>" : "</td>";
     for (std::size_t i = 0; i < row.cells.size(); ++i) {
       const DiffCell& cell = row.cells[i];
-      std::string_view text = cell.text;
+      std::string_view text = t.text(cell);
       bool escape = true;
       if (cell.change >= 0) {
         const CellChange& ch = t.changes[cell.change];

@@ -23,7 +23,7 @@ enum class RowStyle : std::uint8_t { None, Index, Spec, Header, Gap, Add, Remove
 // A cell's classes.
 enum class CellStyle : std::uint8_t { None, Index, Add, Remove, Modify, AddModify, RemoveModify };
 
-RowStyle rowStyle(const DiffRow& row, const std::string& separator);
+RowStyle rowStyle(const DiffTable& t, const DiffRow& row);
 // Classes of the cell at position i (0 index, 1 action, then the columns).
 CellStyle cellStyle(const DiffTable& t, std::size_t i, bool changed);
 // The class attribute's value, or nullptr for none.

@@ -270,7 +270,7 @@ std::string replyJson(const TableReply& reply) {
   std::size_t bytes = 0;
   for (const DiffRow& row : reply.table.rows) {
     cells += row.cells.size();
-    for (const DiffCell& c : row.cells) bytes += c.text.size();
+    for (const DiffCell& c : row.cells) bytes += reply.table.text(c).size();
   }
   std::string out;
   out.reserve(reply.html.size() + reply.html.size() / 8 + bytes + bytes / 8 + cells * 3 + 1024);
@@ -286,7 +286,7 @@ std::string replyJson(const TableReply& reply) {
     out += '[';
     for (std::size_t i = 0; i < row.cells.size(); ++i) {
       if (i) out += ',';
-      appendJsonString(out, row.cells[i].text);
+      appendJsonString(out, reply.table.text(row.cells[i]));
     }
     out += ']';
   }
