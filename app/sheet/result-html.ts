@@ -20,7 +20,7 @@ export const RowStyle = {
 } as const;
 
 /** Whether a row style belongs in the table's head (column numbers, schema, header). */
-export function isHeadStyle(style: number): boolean {
+function isHeadStyle(style: number): boolean {
   return style >= RowStyle.Index && style <= RowStyle.Header;
 }
 
