@@ -24,11 +24,6 @@ function isHeadStyle(style: number): boolean {
   return style >= RowStyle.Index && style <= RowStyle.Header;
 }
 
-/** The class name of a row style ('' for none). */
-export function rowClassOf(style: number): string {
-  return ROW_CLASS[style] ?? '';
-}
-
 const SPECIAL = /[&<>]/;
 
 /** Text escaped for HTML ("&", "<" and ">"). */
@@ -46,28 +41,23 @@ export function headRowCount(result: TableResult): number {
 }
 
 /**
- * The cells of output row r as HTML; `index` replaces the first cell's
- * content (already HTML) when given.
+ * Output row r as one HTML table row; `attributes` are added to its tag, and
+ * `index` (already HTML) replaces the first cell's content when given.
  */
-export function rowCellsHtml(result: TableResult, r: number, index?: string): string {
+export function rowHtml(result: TableResult, r: number, attributes = '', index?: string): string {
   const { styles } = result;
   const row = result.output[r];
   const positions = styles.plain.length;
   const tag = styles.rows[r] === RowStyle.Header ? 'th' : 'td';
-  let out = '';
+  const rowClass = ROW_CLASS[styles.rows[r]] ?? '';
+  let out = rowClass ? `<tr class="${rowClass}"${attributes}>` : `<tr${attributes}>`;
   for (let k = 0; k < row.length; k++) {
     const change = styles.changes.get(r * positions + k);
     const cls = CELL_CLASS[(change === undefined ? styles.plain : styles.changed)[k] ?? 0];
     const content = k === 0 && index !== undefined ? index : (change ?? escapeHtml(row[k]));
     out += cls ? `<${tag} class="${cls}">${content}</${tag}>` : `<${tag}>${content}</${tag}>`;
   }
-  return out;
-}
-
-/** Output row r as one HTML table row. */
-export function rowHtml(result: TableResult, r: number): string {
-  const cls = rowClassOf(result.styles.rows[r]);
-  return `${cls ? `<tr class="${cls}">` : '<tr>'}${rowCellsHtml(result, r)}</tr>`;
+  return out + '</tr>';
 }
 
 /** Opening of the table and its head rows, up to and with the body's opening tag. */

@@ -32,13 +32,13 @@ void StreamWriter::writeJsonString(std::string_view text) {
   done();
 }
 
-void writeReplyJson(StreamWriter& out, const sheet::TableReply& reply) {
+void writeReplyJson(StreamWriter& out, const sheet::TableReply& reply, std::string_view html) {
   if (!reply.ok) {
     out.write(sheet::errorJson(reply.error));
     return;
   }
   out.write("{\"html\":");
-  out.writeJsonString(reply.html);
+  out.writeJsonString(html);
   out.write(",\"summary\":");
   out.write(sheet::summaryJson(reply.table.summary));
   out.write(",\"output\":[");

@@ -38,7 +38,8 @@ class StreamWriter {
   bool ok_ = true;
 };
 
-// The reply record as JSON text, the same text as sheet::replyJson.
-void writeReplyJson(StreamWriter& out, const sheet::TableReply& reply);
+// The reply record as JSON text, the same text as sheet::replyJson, with the
+// table's HTML made beforehand (sheet::renderHtml).
+void writeReplyJson(StreamWriter& out, const sheet::TableReply& reply, std::string_view html);
 
 }  // namespace jx::cli

@@ -9,6 +9,7 @@
 #include "cell.h"
 #include "commands.h"
 #include "csv_table.h"
+#include "html_render.h"
 #include "input_text.h"
 #include "json_input.h"
 #include "reply_writer.h"
@@ -161,9 +162,11 @@ int runTable(int argc, char** argv) {
   const sheet::TableReply reply =
       worker.diff(std::move(request.original), std::move(request.modified), request.flags);
   if (!reply.ok) return fail(reply.error);
+  // The HTML is the engine's work, as in the view's JSON form: timed with the comparison.
+  const std::string html = sheet::renderHtml(reply.table);
   timer.step("compare");
   StreamWriter out(stdout);
-  writeReplyJson(out, reply);
+  writeReplyJson(out, reply, html);
   out.write("\n");
   const bool written = out.flush();
   timer.step("write");

@@ -66,18 +66,6 @@ CellStyle cellStyle(const DiffTable& t, std::size_t i, bool changed) {
   return changed ? CellStyle::Modify : CellStyle::None;
 }
 
-const char* rowClassName(RowStyle s) {
-  static constexpr std::array<const char*, 9> kNames = {nullptr, "index",  "spec", "header", "gap",
-                                                        "add",   "remove", "move", "modify"};
-  return kNames[static_cast<std::size_t>(s)];
-}
-
-const char* cellClassName(CellStyle s) {
-  static constexpr std::array<const char*, 7> kNames = {
-      nullptr, "index", "add", "remove", "modify", "add modify", "remove modify"};
-  return kNames[static_cast<std::size_t>(s)];
-}
-
 namespace {
 
 // Writes text escaped for HTML at `p`, which has room for five bytes per byte
@@ -135,6 +123,19 @@ void appendChangeHtml(std::string& out, std::string_view before, std::string_vie
 }
 
 namespace {
+
+// The class attribute's value, or nullptr for none.
+const char* rowClassName(RowStyle s) {
+  static constexpr std::array<const char*, 9> kNames = {nullptr, "index",  "spec", "header", "gap",
+                                                        "add",   "remove", "move", "modify"};
+  return kNames[static_cast<std::size_t>(s)];
+}
+
+const char* cellClassName(CellStyle s) {
+  static constexpr std::array<const char*, 7> kNames = {
+      nullptr, "index", "add", "remove", "modify", "add modify", "remove modify"};
+  return kNames[static_cast<std::size_t>(s)];
+}
 
 const char* rowClass(const DiffTable& t, const DiffRow& row) {
   return rowClassName(rowStyle(t, row));

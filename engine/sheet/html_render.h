@@ -26,9 +26,6 @@ enum class CellStyle : std::uint8_t { None, Index, Add, Remove, Modify, AddModif
 RowStyle rowStyle(const DiffTable& t, const DiffRow& row);
 // Classes of the cell at position i (0 index, 1 action, then the columns).
 CellStyle cellStyle(const DiffTable& t, std::size_t i, bool changed);
-// The class attribute's value, or nullptr for none.
-const char* rowClassName(RowStyle s);
-const char* cellClassName(CellStyle s);
 
 // Writes a changed cell's two values with the separator shown as an arrow and
 // spaces present on one side only shown as "␣" (when the values differ only in

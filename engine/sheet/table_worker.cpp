@@ -17,11 +17,10 @@ TableReply errorReply(std::string_view message) {
   return r;
 }
 
-TableReply build(const Alignment& al, const DisplayFlags& flags, bool withHtml) {
+TableReply build(const Alignment& al, const DisplayFlags& flags) {
   TableReply r;
   r.ok = true;
   r.table = buildDiffTable(al, flags);
-  if (withHtml) r.html = renderHtml(r.table);
   return r;
 }
 
@@ -175,7 +174,7 @@ bool parseRequest(std::string_view json, ParsedRequest& out, std::string& error)
 
 TableReply TableWorker::diff(Grid original, Grid modified, const DisplayFlags& flags) {
   last_ = align(std::move(original), std::move(modified));
-  return build(*last_, flags, withHtml_);
+  return build(*last_, flags);
 }
 
 TableReply TableWorker::diff(const Table& original, const Table& modified,
@@ -185,7 +184,7 @@ TableReply TableWorker::diff(const Table& original, const Table& modified,
 
 TableReply TableWorker::render(const DisplayFlags& flags) {
   if (!last_) return errorReply(kNotArrays);
-  return build(*last_, flags, withHtml_);
+  return build(*last_, flags);
 }
 
 TableReply TableWorker::answerParsed(bool ok, ParsedRequest& req, const std::string& error) {
@@ -208,10 +207,7 @@ std::string TableWorker::consumePackedBinaryReply(std::unique_ptr<char[]> reques
   std::string error;
   // The request's bytes stay as the grids' text.
   const bool ok = readPackedRequest(std::shared_ptr<char[]>(request.release()), size, req, error);
-  withHtml_ = false;
-  const TableReply r = answerParsed(ok, req, error);
-  withHtml_ = true;
-  return binaryReply(r);
+  return binaryReply(answerParsed(ok, req, error));
 }
 
 std::string TableWorker::handleJson(std::string_view request) {
@@ -225,10 +221,7 @@ std::string TableWorker::consumeJson(std::unique_ptr<char[]> request, std::size_
 
 std::string TableWorker::consumeJsonBinaryReply(std::unique_ptr<char[]> request, std::size_t size) {
   const std::string_view text(request.get(), size);
-  withHtml_ = false;
-  const TableReply r = answer(text, &request);
-  withHtml_ = true;
-  return binaryReply(r);
+  return binaryReply(answer(text, &request));
 }
 
 std::string summaryJson(const Summary& s) {
@@ -273,9 +266,10 @@ std::string replyJson(const TableReply& reply) {
     for (const DiffCell& c : row.cells) bytes += reply.table.text(c).size();
   }
   std::string out;
-  out.reserve(reply.html.size() + reply.html.size() / 8 + bytes + bytes / 8 + cells * 3 + 1024);
+  const std::string html = renderHtml(reply.table);
+  out.reserve(html.size() + html.size() / 8 + bytes + bytes / 8 + cells * 3 + 1024);
   out += "{\"html\":";
-  appendJsonString(out, reply.html);
+  appendJsonString(out, html);
   out += ",\"summary\":";
   out += summaryJson(reply.table.summary);
   out += ",\"output\":[";

@@ -16,12 +16,12 @@ inline constexpr std::string_view kNotArrays = "original and modified must be ar
 
 struct ParsedRequest;
 
-// A worker reply: the diff table with its HTML, or an error message.
+// A worker reply: the diff table, or an error message. Its HTML is written
+// with the JSON form (renderHtml); the binary form carries row styles instead.
 struct TableReply {
   bool ok = false;
   std::string error;
   DiffTable table;
-  std::string html;
 };
 
 // The background worker's state and requests: "diff" aligns two tables and
@@ -55,7 +55,6 @@ class TableWorker {
   TableReply answerParsed(bool ok, ParsedRequest& req, const std::string& error);
 
   std::optional<Alignment> last_;
-  bool withHtml_ = true;  // binary replies are drawn by the caller
 };
 
 // A request as read: its type, both tables and the display flags.

@@ -9,8 +9,6 @@ import {
   headHtml,
   headRowCount,
   labelSchemaRows,
-  rowClassOf,
-  rowCellsHtml,
   rowHtml,
 } from '../../result-html';
 import type { TableResult } from '../../table-reply';
@@ -69,10 +67,10 @@ export function decorateTable(result: TableResult, widths: readonly number[] = [
   const row = (i: number): string => {
     const r = first + i;
     const id = ids[i];
-    if (Number.isNaN(id) || id === undefined) return rowHtml(result, r);
-    const cls = rowClassOf(result.styles.rows[r]);
-    const label = `<span class="jx-mark"></span><span class="jx-label">${escapeHtml(result.output[r][0])}</span>`;
-    return `<tr${cls ? ` class="${cls}"` : ''} data-row="${id}">${rowCellsHtml(result, r, label)}</tr>`;
+    if (Number.isNaN(id)) return rowHtml(result, r);
+    const label = escapeHtml(result.output[r][0]);
+    const index = `<span class="jx-mark"></span><span class="jx-label">${label}</span>`;
+    return rowHtml(result, r, ` data-row="${id}"`, index);
   };
   return {
     head: withColumnWidths(labelSchemaRows(headHtml(result)), widths),
