@@ -3,6 +3,7 @@
 // HTML text. The whole table reads as the engine's own HTML form.
 
 import type { TableResult } from './table-reply';
+import { cellText } from './load/table';
 
 /** Row classes by style code (the engine's RowStyle). */
 const ROW_CLASS = ['', 'index', 'spec', 'header', 'gap', 'add', 'remove', 'move', 'modify'];
@@ -54,7 +55,8 @@ export function rowHtml(result: TableResult, r: number, attributes = '', index?:
   for (let k = 0; k < row.length; k++) {
     const change = styles.changes.get(r * positions + k);
     const cls = CELL_CLASS[(change === undefined ? styles.plain : styles.changed)[k] ?? 0];
-    const content = k === 0 && index !== undefined ? index : (change ?? escapeHtml(row[k]));
+    const content =
+      k === 0 && index !== undefined ? index : (change ?? escapeHtml(cellText(row[k])));
     out += cls ? `<${tag} class="${cls}">${content}</${tag}>` : `<${tag}>${content}</${tag}>`;
   }
   return out + '</tr>';

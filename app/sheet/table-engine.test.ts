@@ -14,6 +14,10 @@ import {
 } from './table-engine';
 import { resolveReply, type EncodedResult } from './table-reply';
 import { labelSchemaRows, resultHtml, shownResultHtml } from './result-html';
+import { cellText } from './load/table';
+
+/** Output rows as the texts they show. */
+const texts = (output: TableResult['output']) => output.map((row) => row.map(cellText));
 
 /** A worker stand-in: records what it is sent and fires events on request. */
 function fakeWorker() {
@@ -63,13 +67,13 @@ describe('shared case table through the WebAssembly engine', () => {
           // The JSON form of the reply says the same, and its HTML is the rows
           // drawn from the binary reply's styles; it re-renders, which leaves
           // the kept alignment as it was.
-          const { styles: _styles, ...rest } = reply;
+          const { summary, output } = reply;
           expect(
             session.answerJson({
               type: 'render',
               flags: (step.request as { flags?: unknown }).flags ?? {},
             }),
-          ).toEqual({ ...rest, html: resultHtml(reply) });
+          ).toEqual({ summary, output: texts(output), html: resultHtml(reply) });
         }
         const e = step.expect;
         if (e.error !== undefined) {
@@ -78,7 +82,7 @@ describe('shared case table through the WebAssembly engine', () => {
         }
         expect(isTableError(reply)).toBe(false);
         const result = reply as TableResult;
-        if (e.output) expect(result.output).toEqual(e.output);
+        if (e.output) expect(texts(result.output)).toEqual(e.output);
         if (e.summary) expect(result.summary).toMatchObject(e.summary);
         if (e.status) expect(statusCounts(result.summary)).toEqual(e.status);
         for (const part of e.html_contains ?? []) expect(resultHtml(result)).toContain(part);
@@ -212,10 +216,13 @@ describe('bad input gives an error reply', () => {
       ],
       flags: { always_show_header: true },
     }) as TableResult;
-    expect(reply.output.slice(2)).toEqual([
+    expect(texts(reply.output.slice(2))).toEqual([
       ['1:1', '', '1', '0.30000000000000004', 'true'],
       ['2:2', '->', '2', '1e+21', 'NULL->x'],
     ]);
+    // Unchanged cells are the tables' own values, drawn as their text.
+    expect(reply.output[3][2]).toBe(2);
+    expect(resultHtml(reply)).toContain('<td>2</td><td>1e+21</td>');
   });
 
   it('control characters and lone surrogates come back intact', async () => {

@@ -12,6 +12,7 @@ import { layoutRoom, packLayoutRows, packRows, roomOf } from './table-pack';
 import { csvLayout } from './load/csv';
 import { layoutRows } from './load/csv-layout';
 import { resultHtml } from './result-html';
+import { cellText } from './load/table';
 
 const flags: DisplayFlags = { always_show_order: true, show_unchanged: true };
 
@@ -94,7 +95,11 @@ describe('packed diff request', () => {
     const shown = (reply: TableReply) =>
       isTableError(reply)
         ? reply
-        : { html: resultHtml(reply), summary: reply.summary, output: reply.output };
+        : {
+            html: resultHtml(reply),
+            summary: reply.summary,
+            output: reply.output.map((row) => row.map(cellText)),
+          };
     // Packed by the session straight into engine memory.
     expect(shown(session.answer({ type: 'diff', ...tables, flags }))).toEqual(json);
     // The kept alignment is the packed one.

@@ -36,7 +36,12 @@ export interface TableStyles {
 
 export interface TableResult {
   summary: TableSummary;
-  output: string[][];
+  /**
+   * The result's rows: labels and changed cells as texts, every other cell as
+   * the compared table holds it (its text is `cellText` of it), so that a long
+   * result makes no text per number.
+   */
+  output: TableCell[][];
   styles: TableStyles;
 }
 
@@ -138,14 +143,6 @@ export function decodeReply(bytes: Uint8Array): EncodedReply {
   return { summary, widths, sources, made, rowStyles, plainStyles, changedStyles, changeHtml };
 }
 
-/** A cell's text as the engine compared it. */
-function cellText(v: TableCell | undefined): string {
-  if (typeof v === 'string') return v;
-  if (typeof v === 'number') return Number.isFinite(v) ? String(v) : '';
-  if (typeof v === 'boolean') return v ? 'true' : 'false';
-  return '';
-}
-
 const TAG = 30;
 const CHANGED = 1;
 const INDEX_MASK = (1 << TAG) - 1;
@@ -162,12 +159,12 @@ function resolveResult(
   const { widths, sources, made, changeHtml } = result;
   const positions = result.plainStyles.length;
   const changes = new Map<number, string>();
-  const output: string[][] = new Array(widths.length);
+  const output: TableCell[][] = new Array(widths.length);
   let cell = 0;
   let next = 0;
   let nextChange = 0;
   for (let r = 0; r < widths.length; r++) {
-    const row: string[] = new Array(widths[r]);
+    const row: TableCell[] = new Array(widths[r]);
     for (let k = 0; k < row.length; k++) {
       const source = sources[cell++];
       const tag = source >>> TAG;
@@ -179,7 +176,7 @@ function resolveResult(
       const index = source & INDEX_MASK;
       const width = widthOf[tag - 1];
       const at = (index / width) | 0;
-      row[k] = cellText(tables[tag - 1](at, index - at * width));
+      row[k] = tables[tag - 1](at, index - at * width) ?? '';
     }
     output[r] = row;
   }

@@ -7,10 +7,15 @@ export function starterTable(): TableData {
   return Array.from({ length: 40 }, () => Array.from({ length: 12 }, () => ''));
 }
 
-/** A cell as text: numbers in their shortest form, booleans as true/false, missing as empty. */
+/**
+ * A cell as text, as the engine compares it: numbers in their shortest form,
+ * booleans as true/false, missing cells and numbers that are not finite as empty.
+ */
 export function cellText(cell: TableCell | undefined): string {
-  if (cell === null || cell === undefined) return '';
-  return String(cell);
+  if (typeof cell === 'string') return cell;
+  if (typeof cell === 'number') return Number.isFinite(cell) ? String(cell) : '';
+  if (typeof cell === 'boolean') return cell ? 'true' : 'false';
+  return '';
 }
 
 /** True when at least one cell, as trimmed text, is not empty. */

@@ -17,7 +17,7 @@ function mapped(map: number[], part: string): string {
 export function relabelResult(result: TableResult, maps: RowMaps | null): TableResult {
   if (!maps) return result;
   const output = result.output.map((row) => {
-    const m = row.length > 0 ? LABEL.exec(row[0]) : null;
+    const m = typeof row[0] === 'string' ? LABEL.exec(row[0]) : null;
     if (!m) return row;
     const copy = row.slice();
     copy[0] = `${mapped(maps.original, m[1])}:${mapped(maps.modified, m[2])}`;

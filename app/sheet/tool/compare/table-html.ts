@@ -12,6 +12,8 @@ import {
   rowHtml,
 } from '../../result-html';
 import type { TableResult } from '../../table-reply';
+import type { TableCell } from '../../table-engine';
+import { cellText } from '../../load/table';
 import { rowIdOf } from './row-id';
 
 export type RowKind = 'INSERTED' | 'DELETED' | 'REPLACED';
@@ -53,7 +55,7 @@ export function decorateTable(result: TableResult, widths: readonly number[] = [
   const changed: ChangedRow[] = [];
   let shownRows = 0;
   for (let i = 0; i < ids.length; i++) {
-    const id = rowIdOf(result.output[first + i][0] ?? '');
+    const id = rowIdOf(cellText(result.output[first + i][0]));
     ids[i] = id ?? NaN;
     if (id === null) continue;
     shownRows++;
@@ -68,7 +70,7 @@ export function decorateTable(result: TableResult, widths: readonly number[] = [
     const r = first + i;
     const id = ids[i];
     if (Number.isNaN(id)) return rowHtml(result, r);
-    const label = escapeHtml(result.output[r][0]);
+    const label = escapeHtml(cellText(result.output[r][0]));
     const index = `<span class="jx-mark"></span><span class="jx-label">${label}</span>`;
     return rowHtml(result, r, ` data-row="${id}"`, index);
   };
@@ -89,7 +91,10 @@ const SAMPLE_ROWS = 3000;
  * Fixed column widths for the shown columns (the action column is hidden), from the
  * longest text of each column; a fixed layout spares the browser measuring every cell.
  */
-export function columnWidthsOf(output: readonly (readonly string[])[], charWidth = 7.4): number[] {
+export function columnWidthsOf(
+  output: readonly (readonly TableCell[])[],
+  charWidth = 7.4,
+): number[] {
   const longest: number[] = [];
   const n = Math.min(output.length, SAMPLE_ROWS);
   for (let r = 0; r < n; r++) {
@@ -98,7 +103,8 @@ export function columnWidthsOf(output: readonly (readonly string[])[], charWidth
     const slack = row[1] === '!' ? 16 : 0;
     for (let c = 0; c < row.length; c++) {
       if (c === 1) continue;
-      const len = row[c].length + (row[c] ? slack : 0);
+      const text = cellText(row[c]);
+      const len = text.length + (text ? slack : 0);
       if (!(len <= (longest[c] ?? -1))) longest[c] = len;
     }
   }

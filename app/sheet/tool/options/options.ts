@@ -2,6 +2,7 @@
 // re-renders the shown result and which compares again.
 
 import type { DisplayFlags, TableCell } from '../../table-engine';
+import { cellText } from '../../load/table';
 
 export interface SheetOptions {
   rowNumbers: boolean;
@@ -142,9 +143,6 @@ export function columnLetters(index: number): string {
   }
   return s;
 }
-
-const cellText = (c: TableCell | undefined): string =>
-  c === null || c === undefined ? '' : String(c);
 
 /** Entries of the "Sort rows by" list after "Don't sort". */
 export function sortEntries(
