@@ -114,6 +114,33 @@ describe('exports', () => {
     expect(parseCsv(text)).toEqual(result.output);
   });
 
+  test("typed cells (a workbook's numbers and booleans) are written as the table shows them", async () => {
+    const result = compare(
+      [
+        ['id', 'price', 'ok'],
+        [1, 2.5, true],
+        [2, 1e21, false],
+        [3, NaN, null],
+      ],
+      [
+        ['id', 'price', 'ok'],
+        [1, 2.5, true],
+        [2, 7, false],
+        [3, NaN, null],
+      ],
+    );
+    const csv = await (await exportSheet('csv', result)).blob.text();
+    expect(parseCsv(csv).slice(-3)).toEqual([
+      ['1:1', '', '1', '2.5', 'true'],
+      ['2:2', '->', '2', '1e+21->7', 'false'],
+      ['3:3', '', '3', '', ''],
+    ]);
+    const html = await (await exportSheet('html', result)).blob.text();
+    expect(html).toContain('<td>2.5</td><td>true</td>');
+    // A number that is not finite is compared and shown as an empty cell.
+    expect(html).toContain('<td>3</td><td></td><td></td>');
+  });
+
   test('.xlsx: one sheet "Comparison" with text values, fills, colours and weight', async () => {
     const file = await exportSheet('xlsx', compare(ORIGINAL, MODIFIED));
     expect(file.fileName).toBe('comparison.xlsx');
