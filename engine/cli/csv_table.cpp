@@ -2,7 +2,34 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace jx::cli {
+namespace {
+
+// Position of the first delimiter, CR or LF at or after `i`; the text's size when there is none.
+std::size_t fieldEnd(std::string_view text, std::size_t i, char delimiter) {
+  const char* s = text.data();
+  const std::size_t n = text.size();
+#if defined(__SSE2__)
+  const __m128i stops[] = {_mm_set1_epi8(delimiter), _mm_set1_epi8('\n'), _mm_set1_epi8('\r')};
+  for (; i + 16 <= n; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    const __m128i hit =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, stops[0]), _mm_cmpeq_epi8(v, stops[1])),
+                     _mm_cmpeq_epi8(v, stops[2]));
+    if (const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit))) {
+      return i + static_cast<std::size_t>(__builtin_ctz(mask));
+    }
+  }
+#endif
+  while (i < n && s[i] != delimiter && s[i] != '\n' && s[i] != '\r') ++i;
+  return i;
+}
+
+}  // namespace
 
 char delimiterFor(std::string_view path) {
   const std::size_t dot = path.rfind('.');
@@ -52,8 +79,7 @@ bool readDelimited(std::string_view text, char delimiter, sheet::Grid& grid, std
           return false;
         }
       } else {
-        std::size_t end = i;
-        while (end < n && text[end] != delimiter && text[end] != '\n' && text[end] != '\r') ++end;
+        const std::size_t end = fieldEnd(text, i, delimiter);
         grid.addText(text.substr(i, end - i));
         i = end;
       }

@@ -45,6 +45,16 @@ TEST(Delimited, ReadsQuotingAndLineEnds) {
       {"a byte order mark is skipped", "\xEF\xBB\xBFid,v\n1,2\n", ',', {{"id", "v"}, {"1", "2"}}},
       {"tabs", "a\tb,c\n1\t2\n", '\t', {{"a", "b,c"}, {"1", "2"}}},
       {"an empty quoted field", "a,\"\"\n", ',', {{"a", ""}}},
+      // Fields searched for their end a block of bytes at a time, and the tail after them.
+      {"fields longer than a block; stops at a block's last and first byte",
+       "0123456789abcde,0123456789abcdef\r\n0123456789abcdefghij,x\rk\n",
+       ',',
+       {{"0123456789abcde", "0123456789abcdef"}, {"0123456789abcdefghij", "x"}, {"k", ""}}},
+      {"only the file's own delimiter ends a long field",
+       "a,b,c,d,e,f,g,h,i,j\tk\nl\tm;n;o;p;q;r;s;t;u;v;w\n",
+       '\t',
+       {{"a,b,c,d,e,f,g,h,i,j", "k"}, {"l", "m;n;o;p;q;r;s;t;u;v;w"}}},
+
       {"nothing", "", ',', {}},
   };
   for (const Case& c : cases) {
