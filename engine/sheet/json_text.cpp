@@ -7,6 +7,10 @@
 
 #include "cell.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace jx::sheet {
 namespace {
 
@@ -42,6 +46,27 @@ constexpr auto kStringPlain = [] {
   return t;
 }();
 
+// End of the run of kPlain bytes that starts at `i`.
+std::size_t plainRunEnd(std::string_view s, std::size_t i) {
+#if defined(__SSE2__)
+  // A signed compare with 0x20 stops at control bytes and at bytes from 0x80 on alike.
+  const __m128i space = _mm_set1_epi8(0x20);
+  const __m128i quote = _mm_set1_epi8('"');
+  const __m128i backslash = _mm_set1_epi8('\\');
+  for (; i + 16 <= s.size(); i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i));
+    const __m128i stop =
+        _mm_or_si128(_mm_cmplt_epi8(v, space),
+                     _mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)));
+    if (const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(stop))) {
+      return i + static_cast<std::size_t>(__builtin_ctz(mask));
+    }
+  }
+#endif
+  while (i < s.size() && kPlain[static_cast<unsigned char>(s[i])]) ++i;
+  return i;
+}
+
 void appendEscape(std::string& out, unsigned unit) {
   char buf[8];
   std::snprintf(buf, sizeof buf, "\\u%04x", unit);
@@ -62,8 +87,7 @@ void appendJsonString(std::string& out, std::string_view s) {
   std::size_t i = 0;
   while (i < s.size()) {
     // Copy a run of plain ASCII at once.
-    std::size_t j = i;
-    while (j < s.size() && kPlain[static_cast<unsigned char>(s[j])]) ++j;
+    const std::size_t j = plainRunEnd(s, i);
     out.append(s.data() + i, j - i);
     i = j;
     if (i >= s.size()) break;

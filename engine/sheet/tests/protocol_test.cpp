@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "json_text.h"
 #include "table_worker.h"
@@ -63,6 +65,28 @@ TEST(JsonText, EscapesAndLoneSurrogatesRoundTrip) {
   std::string out;
   appendJsonString(out, s);
   EXPECT_EQ(out, "\"a\\\"b\\\\c\\n\xC3\xA9\xF0\x9F\x98\x80\\udc00\"");
+}
+
+// Runs of plain bytes are found sixteen at a time: a byte to escape at a block's
+// first or last place, past a block, or in the tail after the last block.
+TEST(JsonText, EscapesFoundAtEveryPlaceOfALongText) {
+  struct Case {
+    std::string text, json;
+  };
+  const std::string block = "0123456789abcdef";
+  const std::vector<Case> cases = {
+      {block + block, "\"" + block + block + "\""},
+      {"0123456789abcde\"" + block, "\"0123456789abcde\\\"" + block + "\""},
+      {block + "\\" + block, "\"" + block + "\\\\" + block + "\""},
+      {"abc\x01\x7f" + block, "\"abc\\u0001\x7f" + block + "\""},
+      {block + "\xC3\xA9" + block + "\t", "\"" + block + "\xC3\xA9" + block + "\\t\""},
+      {block + "0123456789\x01", "\"" + block + "0123456789\\u0001\""},
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    appendJsonString(out, c.text);
+    EXPECT_EQ(out, c.json) << c.text;
+  }
 }
 
 TEST(JsonText, InvalidUtf8IsReplacedInReplies) {
