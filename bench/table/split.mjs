@@ -2,8 +2,10 @@
 // packing both tables into engine memory, the engine (align, diff table,
 // binary reply), decoding the reply, resolving its cells against the tables,
 // and showing it as the table view does (row index, widths, head and the
-// first rows drawn). One comparison per process ("cold").
-// Usage (after run.sh has compiled the wrapper): node bench/table/split.mjs REQUEST.json
+// first rows drawn). One timed comparison per process: the first ("cold", the
+// default), after an untimed one of the first 2,000 rows ("warm"), or after an
+// untimed one of the same tables ("hot"), as in contender.mjs.
+// Usage (after run.sh has compiled the wrapper): node bench/table/split.mjs REQUEST.json [cold|warm|hot]
 import { readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import path from 'node:path';
@@ -19,6 +21,17 @@ const { columnWidthsOf, decorateTable } = await import(
 const { original, modified, flags } = JSON.parse(readFileSync(process.argv[2], 'utf8'));
 const module = await loadTableEngine();
 const engine = new module.TableEngine();
+const mode = process.argv[3] ?? 'cold';
+if (mode === 'warm' || mode === 'hot') {
+  const first = (rows) => (mode === 'hot' ? rows : rows.slice(0, 2000));
+  const n = packDiffInto(first(original), first(modified), packFlags(flags), (k) =>
+    engine.inputBuffer(k),
+  );
+  engine.runPackedBinaryReply(n);
+  const untimed = resolveReply(decodeReply(engine.replyBuffer()), first(original), first(modified));
+  engine.releaseReply();
+  decorateTable(untimed, columnWidthsOf(untimed.output)).row(0);
+}
 const marks = [performance.now()];
 const mark = () => marks.push(performance.now());
 
