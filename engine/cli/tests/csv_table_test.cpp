@@ -54,7 +54,6 @@ TEST(Delimited, ReadsQuotingAndLineEnds) {
        "a,b,c,d,e,f,g,h,i,j\tk\nl\tm;n;o;p;q;r;s;t;u;v;w\n",
        '\t',
        {{"a,b,c,d,e,f,g,h,i,j", "k"}, {"l", "m;n;o;p;q;r;s;t;u;v;w"}}},
-
       {"nothing", "", ',', {}},
   };
   for (const Case& c : cases) {
