@@ -1,5 +1,6 @@
 #include "csv_table.h"
 
+#include <algorithm>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -8,6 +9,9 @@
 
 namespace jx::cli {
 namespace {
+
+// How far from the start a NUL byte marks a file as no text.
+constexpr std::size_t kBinaryProbe = 1 << 16;
 
 // Position of the first delimiter, CR or LF at or after `i`; the text's size when there is none.
 std::size_t fieldEnd(std::string_view text, std::size_t i, char delimiter) {
@@ -43,6 +47,11 @@ char delimiterFor(std::string_view path) {
 
 bool readDelimited(std::string_view text, char delimiter, sheet::Grid& grid, std::string& error) {
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  // Text files hold no NUL: a picture or an archive renamed .csv is refused, not read as rows.
+  if (std::memchr(text.data(), '\0', std::min<std::size_t>(text.size(), kBinaryProbe)) != nullptr) {
+    error = "not a text file (a NUL byte near the start)";
+    return false;
+  }
   grid = sheet::Grid();
   grid.reserve(0, text.size());
   std::string field;

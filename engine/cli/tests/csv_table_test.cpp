@@ -64,11 +64,14 @@ TEST(Delimited, ReadsQuotingAndLineEnds) {
   }
 }
 
-TEST(Delimited, RefusesBrokenQuoting) {
+TEST(Delimited, RefusesBrokenQuotingAndBinaryFiles) {
   struct Case {
     std::string text, error;
   };
+  const std::string binary = "\x89PNG\r\n\x1a\n" + std::string(4, '\0') + "IHDR";
   const std::vector<Case> cases = {
+      {binary, "not a text file (a NUL byte near the start)"},
+      {"a,b\n" + std::string(1000, 'x') + '\0', "not a text file (a NUL byte near the start)"},
       {"a,b\n1,\"open\n", "a quoted field opened on line 2 is not closed"},
       {"a,\"x\"y\n", "unexpected text after a closing quote on line 1"},
       {"a\n\"multi\nline\"z\n", "unexpected text after a closing quote on line 3"},
