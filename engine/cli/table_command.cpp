@@ -152,7 +152,13 @@ int runTable(int argc, char** argv) {
   } else {
     InputText text;
     if (!readAll(stdin, text)) return fail("cannot read standard input");
-    if (!readTableRequest(text, request)) {
+    // The usual request is scanned directly, another read with the parser,
+    // and one neither takes read by the full parser, which names its fault.
+    const auto readBy = [&](bool (*reader)(const InputText&, TableRequest&)) {
+      request = TableRequest();
+      return reader(text, request);
+    };
+    if (!readBy(scanTableRequest) && !readBy(readTableRequest)) {
       request = TableRequest();
       if (const int status = readSlowly(text.view(), request); status != 0) return status;
     }

@@ -3,7 +3,6 @@
 #include "simd_request.h"
 
 namespace jx::cli {
-namespace {
 
 // Whether a number token is already written the way JavaScript writes its
 // value: no exponent, no needless zeros, at most 15 significant digits (so
@@ -30,6 +29,13 @@ bool isOwnText(std::string_view t) {
   significant += (i - fracStart) - leadingZeros;
   return significant <= 15;
 }
+
+void reserveRows(sheet::Grid& grid, std::size_t bytes) {
+  const std::size_t width = grid.width() > 0 ? grid.width() : 1;
+  grid.reserve(width * (bytes / (width * 3 + 2) + 16), 0);
+}
+
+namespace {
 
 // An array of arrays of scalars; numbers take their JavaScript text.
 bool readTable(od::value value, sheet::Grid& grid, std::size_t bytes) {
@@ -87,10 +93,8 @@ bool readTable(od::value value, sheet::Grid& grid, std::size_t bytes) {
     }
     grid.endRow();
     if (!sized) {
-      // Room for as many rows as the text could hold at the first row's size.
       sized = true;
-      const std::size_t width = grid.width() > 0 ? grid.width() : 1;
-      grid.reserve(width * (bytes / (width * 3 + 2) + 16), 0);
+      reserveRows(grid, bytes);
     }
   }
   return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "cell.h"
 #include "diff_table.h"
@@ -21,5 +22,18 @@ struct TableRequest {
 // driver accepts. The caller then reads the request again with the full
 // parser, which names the fault.
 bool readTableRequest(const InputText& text, TableRequest& out);
+
+// The same in one pass without a parser, for the usual shape: an object
+// with "type", "original", "modified" and at most "flags" (an object of
+// scalars), each once. False for anything else, which readTableRequest then
+// reads. Both readers give the same grids.
+bool scanTableRequest(const InputText& text, TableRequest& out);
+
+// Whether a number token is already written the way JavaScript writes its value.
+bool isOwnText(std::string_view token);
+
+// Room in a grid holding its first row for as many rows as `bytes` of
+// request text could hold at that width.
+void reserveRows(sheet::Grid& grid, std::size_t bytes);
 
 }  // namespace jx::cli

@@ -1,23 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "padded_text.h"
 #include "word_request.h"
 
 namespace jx::cli {
 namespace {
-
-InputText textOf(const std::string& s) {
-  InputText t;
-  t.capacity = s.size() + simdjson::SIMDJSON_PADDING;
-  t.data.reset(new char[t.capacity]);
-  std::memcpy(t.data.get(), s.data(), s.size());
-  std::memset(t.data.get() + s.size(), 0, simdjson::SIMDJSON_PADDING);
-  t.size = s.size();
-  return t;
-}
 
 // The direct reader takes the usual requests and numbers their keys exactly
 // as the parser-based reader does; it leaves every other request to that
@@ -75,7 +65,7 @@ TEST(WordScan, NumbersKeysLikeTheParserOrLeavesTheRequest) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const InputText text = textOf(c.json);
+    const InputText text = paddedText(c.json);
     WordRequest scanned;
     ASSERT_EQ(scanWordRequest(text, scanned), c.scanned);
     if (!c.scanned) continue;
@@ -99,7 +89,7 @@ TEST(WordScan, ManyKeysMatchTheParser) {
   json += "],\"b\":[";
   for (int i = 0; i < 20000; ++i) json += (i ? ",\"" : "\"") + std::to_string(i % 9000) + "\"";
   json += "]}";
-  const InputText text = textOf(json);
+  const InputText text = paddedText(json);
   WordRequest scanned, parsed;
   ASSERT_TRUE(scanWordRequest(text, scanned));
   simdjson::ondemand::parser parser;

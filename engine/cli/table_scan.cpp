@@ -1,0 +1,225 @@
+#include <charconv>
+#include <string_view>
+#include <system_error>
+
+#include "json_scan.h"
+#include "table_request.h"
+
+// A direct reader for the usual "diff" request: cells are found and copied
+// into the grids straight from the input, in one pass, without the parser's
+// index of the whole text.
+
+namespace jx::cli {
+namespace {
+
+using json_scan::skipSpace;
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+class Scanner {
+ public:
+  explicit Scanner(const InputText& text)
+      : p_(text.data.get()), end_(text.data.get() + text.size), size_(text.size),
+        unescaped_(text.size) {}
+
+  bool request(TableRequest& out) {
+    if (!punct('{')) return false;
+    bool type = false, original = false, modified = false, flags = false;
+    for (;;) {
+      std::string_view name;
+      if (!string(name) || !punct(':')) return false;
+      bool ok = false;
+      if (name == "type" && !type) {
+        std::string_view value;
+        ok = type = string(value) && value == "diff";
+      } else if (name == "original" && !original) {
+        ok = original = table(out.original);
+      } else if (name == "modified" && !modified) {
+        ok = modified = table(out.modified);
+      } else if (name == "flags" && !flags) {
+        ok = flags = readFlags(out.flags);
+      }
+      if (!ok) return false;
+      const char c = next();
+      if (c == '}') break;
+      if (c != ',') return false;
+    }
+    return type && original && modified && skipSpace(p_, end_) == end_;
+  }
+
+ private:
+  // The next character after space, taken; '\0' at the end.
+  char next() {
+    p_ = skipSpace(p_, end_);
+    return p_ < end_ ? *p_++ : '\0';
+  }
+
+  bool punct(char c) { return next() == c; }
+
+  // A string after space; an unescaped one is valid until the next string.
+  bool string(std::string_view& text) {
+    p_ = skipSpace(p_, end_);
+    if (p_ == end_ || *p_ != '"') return false;
+    bool inInput = true;
+    unescaped_.clear();
+    const char* after = json_scan::readString(p_, end_, unescaped_, text, inInput);
+    if (after == nullptr) return false;
+    p_ = after;
+    return true;
+  }
+
+  bool literal(std::string_view word) {
+    if (static_cast<std::size_t>(end_ - p_) < word.size() ||
+        std::string_view(p_, word.size()) != word) {
+      return false;
+    }
+    p_ += word.size();
+    return true;
+  }
+
+  // An array of arrays of scalars.
+  bool table(sheet::Grid& grid) {
+    if (!punct('[')) return false;
+    grid = sheet::Grid();
+    grid.reserve(0, size_);
+    p_ = skipSpace(p_, end_);
+    if (p_ < end_ && *p_ == ']') return ++p_, true;
+    for (bool sized = false;;) {
+      if (!punct('[') || !row(grid)) return false;
+      if (!sized) {
+        sized = true;
+        reserveRows(grid, size_);
+      }
+      const char c = next();
+      if (c == ']') return true;
+      if (c != ',') return false;
+    }
+  }
+
+  // The cells of a row whose '[' is read.
+  bool row(sheet::Grid& grid) {
+    grid.beginRow();
+    p_ = skipSpace(p_, end_);
+    if (p_ < end_ && *p_ == ']') {
+      ++p_;
+      grid.endRow();
+      return true;
+    }
+    for (;;) {
+      if (!cell(grid)) return false;
+      // The usual separator is a bare comma.
+      if (p_ < end_ && *p_ == ',') {
+        p_ = skipSpace(p_ + 1, end_);
+        continue;
+      }
+      const char c = next();
+      if (c == ']') break;
+      if (c != ',') return false;
+      p_ = skipSpace(p_, end_);
+    }
+    grid.endRow();
+    return true;
+  }
+
+  // A scalar at p_; numbers take their JavaScript text.
+  bool cell(sheet::Grid& grid) {
+    if (p_ == end_) return false;
+    const char c = *p_;
+    if (c == '"') {
+      std::string_view text;
+      if (!string(text)) return false;
+      grid.addText(text);
+      return true;
+    }
+    if (c == '-' || isDigit(c)) {
+      const char* start = p_;
+      p_ = json_scan::readNumber(p_, end_);
+      if (p_ == nullptr) return false;
+      const std::string_view token(start, static_cast<std::size_t>(p_ - start));
+      if (isOwnText(token)) {
+        grid.addText(token);
+        return true;
+      }
+      double d = 0;
+      if (!toDouble(token, d)) return false;
+      grid.addText(sheet::numberText(d));
+      return true;
+    }
+    if (literal("true")) {
+      grid.addText("true");
+    } else if (literal("false")) {
+      grid.addText("false");
+    } else if (literal("null")) {
+      grid.addMissing();
+    } else {
+      return false;
+    }
+    return true;
+  }
+
+  // False for a number out of a double's range, which the parser judges.
+  static bool toDouble(std::string_view token, double& d) {
+    const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), d);
+    return error == std::errc() && end == token.data() + token.size();
+  }
+
+  // An object of scalars, each a flag by its JavaScript truthiness.
+  bool readFlags(sheet::DisplayFlags& flags) {
+    if (!punct('{')) return false;
+    flags = sheet::DisplayFlags();
+    p_ = skipSpace(p_, end_);
+    if (p_ < end_ && *p_ == '}') return ++p_, true;
+    for (;;) {
+      std::string_view name;
+      if (!string(name) || !punct(':')) return false;
+      bool ignored = false;
+      bool& target = name == "always_show_header"       ? flags.showHeaders
+                     : name == "ignore_case"            ? flags.ignoreCase
+                     : name == "ignore_whitespace"      ? flags.ignoreWhitespace
+                     : name == "show_unchanged"         ? flags.showUnchangedRows
+                     : name == "show_unchanged_columns" ? flags.showUnchangedColumns
+                                                        : ignored;
+      if (!truthy(target)) return false;
+      const char c = next();
+      if (c == '}') return true;
+      if (c != ',') return false;
+    }
+  }
+
+  bool truthy(bool& out) {
+    p_ = skipSpace(p_, end_);
+    if (p_ == end_) return false;
+    if (*p_ == '"') {
+      std::string_view text;
+      if (!string(text)) return false;
+      out = !text.empty();
+      return true;
+    }
+    if (*p_ == '-' || isDigit(*p_)) {
+      const char* start = p_;
+      p_ = json_scan::readNumber(p_, end_);
+      double d = 0;
+      if (p_ == nullptr || !toDouble(std::string_view(start, static_cast<std::size_t>(p_ - start)), d)) {
+        return false;
+      }
+      out = d != 0;
+      return true;
+    }
+    if (literal("true")) return out = true, true;
+    if (literal("false") || literal("null")) return out = false, true;
+    return false;
+  }
+
+  const char* p_;
+  const char* end_;
+  std::size_t size_;
+  json_scan::Unescaped unescaped_;
+};
+
+}  // namespace
+
+bool scanTableRequest(const InputText& text, TableRequest& out) {
+  return Scanner(text).request(out);
+}
+
+}  // namespace jx::cli
