@@ -1,34 +1,9 @@
 #include "table_request.h"
 
+#include "number_token.h"
 #include "simd_request.h"
 
 namespace jx::cli {
-
-// Whether a number token is already written the way JavaScript writes its
-// value: no exponent, no needless zeros, at most 15 significant digits (so
-// no shorter text reads back as the same double) and at least 1e-6 in size.
-bool isOwnText(std::string_view t) {
-  std::size_t i = t.starts_with('-') ? 1 : 0;
-  if (i >= t.size()) return false;
-  const std::size_t intStart = i;
-  while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
-  const std::size_t intDigits = i - intStart;
-  if (intDigits == 0 || (intDigits > 1 && t[intStart] == '0')) return false;
-  const bool zeroInt = t[intStart] == '0';
-  std::size_t significant = zeroInt ? 0 : intDigits;
-  if (i == t.size()) return !(zeroInt && intStart == 1) && significant <= 15;  // "-0" reads as 0
-  if (t[i] != '.') return false;
-  const std::size_t fracStart = ++i;
-  while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
-  if (i != t.size() || i == fracStart || t.back() == '0') return false;
-  std::size_t leadingZeros = 0;
-  if (zeroInt) {
-    while (t[fracStart + leadingZeros] == '0') ++leadingZeros;
-    if (leadingZeros >= 6) return false;
-  }
-  significant += (i - fracStart) - leadingZeros;
-  return significant <= 15;
-}
 
 void reserveRows(sheet::Grid& grid, std::size_t bytes) {
   const std::size_t width = grid.width() > 0 ? grid.width() : 1;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "cell.h"
 #include "diff_table.h"
@@ -28,9 +27,6 @@ bool readTableRequest(const InputText& text, TableRequest& out);
 // scalars), each once. False for anything else, which readTableRequest then
 // reads. Both readers give the same grids.
 bool scanTableRequest(const InputText& text, TableRequest& out);
-
-// Whether a number token is already written the way JavaScript writes its value.
-bool isOwnText(std::string_view token);
 
 // Room in a grid holding its first row for as many rows as `bytes` of
 // request text could hold at that width.

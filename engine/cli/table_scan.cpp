@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "json_scan.h"
+#include "number_token.h"
 #include "table_request.h"
 
 // A direct reader for the usual "diff" request: cells are found and copied
@@ -13,8 +14,6 @@ namespace jx::cli {
 namespace {
 
 using json_scan::skipSpace;
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 class Scanner {
  public:
@@ -133,16 +132,18 @@ class Scanner {
     }
     if (c == '-' || isDigit(c)) {
       const char* start = p_;
-      p_ = json_scan::readNumber(p_, end_);
+      bool own = false;
+      p_ = numberEnd(p_, end_, own);
       if (p_ == nullptr) return false;
       const std::string_view token(start, static_cast<std::size_t>(p_ - start));
-      if (isOwnText(token)) {
+      if (own) {
         grid.addText(token);
         return true;
       }
       double d = 0;
       if (!toDouble(token, d)) return false;
-      grid.addText(sheet::numberText(d));
+      char text[sheet::kNumberTextRoom];
+      grid.addText(std::string_view(text, sheet::writeNumberText(d, text)));
       return true;
     }
     if (literal("true")) {
@@ -197,7 +198,8 @@ class Scanner {
     }
     if (*p_ == '-' || isDigit(*p_)) {
       const char* start = p_;
-      p_ = json_scan::readNumber(p_, end_);
+      bool own = false;
+      p_ = numberEnd(p_, end_, own);
       double d = 0;
       if (p_ == nullptr || !toDouble(std::string_view(start, static_cast<std::size_t>(p_ - start)), d)) {
         return false;

@@ -1,5 +1,6 @@
 #include "cell.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -11,55 +12,63 @@ namespace jx::sheet {
 namespace {
 
 // JavaScript's number formatting of value = 0.digits x 10^n (digits has no
-// leading or trailing zeros).
-std::string formatDigits(bool negative, const std::string& digits, int n) {
-  std::string out;
-  if (negative) out.push_back('-');
+// leading or trailing zeros, at most 17 of them, and |n| < 400) into `out`
+// (kNumberTextRoom bytes); returns the length.
+std::size_t formatDigits(bool negative, std::string_view digits, int n, char* out) {
+  char* p = out;
+  if (negative) *p++ = '-';
   const int k = static_cast<int>(digits.size());
+  const auto put = [&](std::string_view part) { p = std::copy(part.begin(), part.end(), p); };
   if (k <= n && n <= 21) {
-    out += digits;
-    out.append(static_cast<std::size_t>(n - k), '0');
+    put(digits);
+    p = std::fill_n(p, n - k, '0');
   } else if (0 < n && n <= 21) {
-    out.append(digits, 0, static_cast<std::size_t>(n));
-    out.push_back('.');
-    out.append(digits, static_cast<std::size_t>(n), std::string::npos);
+    put(digits.substr(0, static_cast<std::size_t>(n)));
+    *p++ = '.';
+    put(digits.substr(static_cast<std::size_t>(n)));
   } else if (-6 < n && n <= 0) {
-    out += "0.";
-    out.append(static_cast<std::size_t>(-n), '0');
-    out += digits;
+    put("0.");
+    p = std::fill_n(p, -n, '0');
+    put(digits);
   } else {
-    out.push_back(digits[0]);
+    *p++ = digits[0];
     if (k > 1) {
-      out.push_back('.');
-      out.append(digits, 1, std::string::npos);
+      *p++ = '.';
+      put(digits.substr(1));
     }
-    out.push_back('e');
-    out.push_back(n - 1 >= 0 ? '+' : '-');
-    out += std::to_string(std::abs(n - 1));
+    *p++ = 'e';
+    *p++ = n - 1 >= 0 ? '+' : '-';
+    p = std::to_chars(p, out + kNumberTextRoom, std::abs(n - 1)).ptr;
   }
-  return out;
+  return static_cast<std::size_t>(p - out);
 }
 
-// Digits and exponent of "%.*e" output.
-void splitScientific(const char* buf, bool& negative, std::string& digits, int& n) {
+// Sign, digits (trailing zeros dropped, in `digits`) and exponent of
+// "%.*e" output; returns the number of digits.
+std::size_t splitScientific(const char* buf, bool& negative, char* digits, int& n) {
   const char* p = buf;
   negative = *p == '-';
   if (negative) ++p;
-  digits.clear();
+  std::size_t count = 0;
   while (*p && *p != 'e') {
-    if (*p != '.') digits.push_back(*p);
+    if (*p != '.') digits[count++] = *p;
     ++p;
   }
   n = std::atoi(p + 1) + 1;
-  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  while (count > 1 && digits[count - 1] == '0') --count;
+  return count;
 }
 
 }  // namespace
 
-std::string numberText(double value) {
-  if (std::isnan(value)) return "NaN";
-  if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-  if (value == 0) return "0";
+std::size_t writeNumberText(double value, char* out) {
+  const auto put = [out](std::string_view text) {
+    std::copy(text.begin(), text.end(), out);
+    return text.size();
+  };
+  if (std::isnan(value)) return put("NaN");
+  if (std::isinf(value)) return put(value > 0 ? "Infinity" : "-Infinity");
+  if (value == 0) return put("0");
   // The shortest digits that read back as the value, the closest of them
   // when there are several: the digits JavaScript writes.
   char buf[40];
@@ -78,10 +87,15 @@ std::string numberText(double value) {
   }
 #endif
   bool negative = false;
-  std::string digits;
+  char digits[40];
   int n = 0;
-  splitScientific(buf, negative, digits, n);
-  return formatDigits(negative, digits, n);
+  const std::size_t count = splitScientific(buf, negative, digits, n);
+  return formatDigits(negative, std::string_view(digits, count), n, out);
+}
+
+std::string numberText(double value) {
+  char out[kNumberTextRoom];
+  return std::string(out, writeNumberText(value, out));
 }
 
 std::string numberTokenText(std::string_view token) {
@@ -114,7 +128,8 @@ std::string numberTokenText(std::string_view token) {
   if (digits.size() <= 17 && nl > -300 && nl < 300) {
     // JavaScript writes every number in its shortest form, so requests from
     // the view never carry a longer spelling: up to 17 digits stand as written.
-    return formatDigits(negative, digits, static_cast<int>(nl));
+    char out[kNumberTextRoom];
+    return std::string(out, formatDigits(negative, digits, static_cast<int>(nl), out));
   }
   const double value = std::strtod(std::string(token).c_str(), nullptr);
   return numberText(value);

@@ -20,6 +20,10 @@ using Table = std::vector<Row>;
 // writes numbers ("1", "0.5", "1e+21", "1.5e-7").
 std::string numberText(double value);
 
+// The same into `out`, which has room for kNumberTextRoom bytes; returns the length.
+constexpr std::size_t kNumberTextRoom = 48;
+std::size_t writeNumberText(double value, char* out);
+
 // The same for the text of a JSON number token: "1.50" gives "1.5", "1e2"
 // gives "100". Tokens of up to 17 significant digits keep their digits (as
 // JavaScript writes them, they are already the shortest); longer ones are

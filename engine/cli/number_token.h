@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace jx::cli {
+
+inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The end of the JSON number at `p`, or nullptr when none starts there.
+// `own` tells whether it is already written the way JavaScript writes its
+// value: no exponent, no needless zeros, at most 15 significant digits (so
+// no shorter text reads back as the same double) and at least 1e-6 in size.
+inline const char* numberEnd(const char* p, const char* end, bool& own) {
+  const bool negative = p < end && *p == '-';
+  if (negative) ++p;
+  if (p == end || !isDigit(*p)) return nullptr;
+  const char* whole = p;
+  const bool zeroWhole = *p == '0';
+  if (zeroWhole) {
+    ++p;
+  } else {
+    while (p < end && isDigit(*p)) ++p;
+  }
+  std::size_t significant = zeroWhole ? 0 : static_cast<std::size_t>(p - whole);
+  own = true;
+  if (p < end && *p == '.') {
+    const char* fraction = ++p;
+    if (zeroWhole) {
+      while (p < end && *p == '0') ++p;
+      if (p - fraction >= 6) own = false;  // below 1e-6
+    }
+    const char* digits = p;
+    while (p < end && isDigit(*p)) ++p;
+    if (p == fraction) return nullptr;
+    if (p[-1] == '0') own = false;
+    significant += static_cast<std::size_t>(p - digits);
+  } else if (zeroWhole && negative) {
+    own = false;  // "-0" reads as 0
+  }
+  if (p < end && (*p == 'e' || *p == 'E')) {
+    own = false;
+    ++p;
+    if (p < end && (*p == '+' || *p == '-')) ++p;
+    const char* exponent = p;
+    while (p < end && isDigit(*p)) ++p;
+    if (p == exponent) return nullptr;
+  }
+  if (significant > 15) own = false;
+  return p;
+}
+
+// Whether `token` is a number written the way JavaScript writes its value.
+inline bool isOwnText(std::string_view token) {
+  bool own = false;
+  const char* end = token.data() + token.size();
+  return numberEnd(token.data(), end, own) == end && own;
+}
+
+}  // namespace jx::cli
