@@ -21,11 +21,7 @@ void StreamWriter::writeJsonString(std::string_view text) {
     while (n < text.size() && static_cast<unsigned char>(text[n]) >= 0x80) ++n;
     std::string_view piece = text.substr(0, n);
     text.remove_prefix(n);
-    // appendJsonString writes the quotes too; keep what is between them.
-    const std::size_t at = buffer_.size();
-    sheet::appendJsonString(buffer_, piece);
-    buffer_.erase(at, 1);
-    buffer_.pop_back();
+    sheet::appendJsonChars(buffer_, piece);
     done();
   }
   buffer_.push_back('"');

@@ -18,7 +18,9 @@ using json_scan::skipSpace;
 class Scanner {
  public:
   explicit Scanner(const InputText& text)
-      : p_(text.data.get()), end_(text.data.get() + text.size), size_(text.size),
+      : p_(text.data.get()),
+        end_(text.data.get() + text.size),
+        size_(text.size),
         unescaped_(text.size) {}
 
   bool request(TableRequest& out) {
@@ -97,6 +99,7 @@ class Scanner {
 
   // The cells of a row whose '[' is read.
   bool row(sheet::Grid& grid) {
+    __builtin_prefetch(p_ + 4096);  // the input a few rows on
     grid.beginRow();
     p_ = skipSpace(p_, end_);
     if (p_ < end_ && *p_ == ']') {
@@ -201,7 +204,8 @@ class Scanner {
       bool own = false;
       p_ = numberEnd(p_, end_, own);
       double d = 0;
-      if (p_ == nullptr || !toDouble(std::string_view(start, static_cast<std::size_t>(p_ - start)), d)) {
+      if (p_ == nullptr ||
+          !toDouble(std::string_view(start, static_cast<std::size_t>(p_ - start)), d)) {
         return false;
       }
       out = d != 0;

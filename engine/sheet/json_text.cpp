@@ -1,6 +1,7 @@
 #include "json_text.h"
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -67,6 +68,37 @@ std::size_t plainRunEnd(std::string_view s, std::size_t i) {
   return i;
 }
 
+// Whether the 8 bytes of `w` are all plain: none below 0x20 or from 0x80
+// on, and none a quote or a backslash.
+bool plainWord(std::uint64_t w) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+  const std::uint64_t quote = w ^ (kOnes * '"');
+  const std::uint64_t backslash = w ^ (kOnes * '\\');
+  const std::uint64_t stop = (w - kOnes * 0x20) | (quote - kOnes) | (backslash - kOnes);
+  return (((stop & ~w) | w) & kHighs) == 0;
+}
+
+// Whether every byte of `s` is plain (kPlain), read a word at a time.
+bool allPlain(std::string_view s) {
+  const char* p = s.data();
+  const std::size_t n = s.size();
+  std::uint64_t w;
+  if (n < 8) {
+    w = 0x6161616161616161ULL;  // "aaaaaaaa": plain
+    std::memcpy(&w, p, n);
+    return plainWord(w);
+  }
+  std::uint64_t last;
+  std::memcpy(&last, p + n - 8, 8);
+  if (!plainWord(last)) return false;
+  for (std::size_t i = 0; i + 8 < n; i += 8) {
+    std::memcpy(&w, p + i, 8);
+    if (!plainWord(w)) return false;
+  }
+  return true;
+}
+
 void appendEscape(std::string& out, unsigned unit) {
   char buf[8];
   std::snprintf(buf, sizeof buf, "\\u%04x", unit);
@@ -84,6 +116,15 @@ int hexValue(char c) {
 
 void appendJsonString(std::string& out, std::string_view s) {
   out.push_back('"');
+  if (allPlain(s)) {
+    out.append(s);
+  } else {
+    appendJsonChars(out, s);
+  }
+  out.push_back('"');
+}
+
+void appendJsonChars(std::string& out, std::string_view s) {
   std::size_t i = 0;
   while (i < s.size()) {
     // Copy a run of plain ASCII at once.
@@ -145,7 +186,6 @@ void appendJsonString(std::string& out, std::string_view s) {
     }
     i += len;
   }
-  out.push_back('"');
 }
 
 void JsonReader::skipSpace() {

@@ -9,6 +9,9 @@ namespace jx::sheet {
 // surrogates (from "\uD800"-style input) are written back as \u escapes.
 void appendJsonString(std::string& out, std::string_view text);
 
+// The same without the quotes around it.
+void appendJsonChars(std::string& out, std::string_view text);
+
 // A small pull reader over JSON text, enough for request records.
 class JsonReader {
  public:

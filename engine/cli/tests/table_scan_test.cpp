@@ -110,8 +110,8 @@ TEST(TableScan, LargeTableMatchesTheParser) {
   std::string original = "[", modified = "[";
   for (int r = 0; r < 5000; ++r) {
     const std::string sep = r ? "," : "";
-    original += sep + "[" + std::to_string(r) + ",\"name " + std::to_string(r * 7 % 1000) +
-                "\"," + (r % 3 ? "true" : "null") + "," + std::to_string(r) + ".25]";
+    original += sep + "[" + std::to_string(r) + ",\"name " + std::to_string(r * 7 % 1000) + "\"," +
+                (r % 3 ? "true" : "null") + "," + std::to_string(r) + ".25]";
     modified += sep + "[\"" + std::to_string(r) + "\",\"x\\ty\"]";
   }
   const InputText text = paddedText(diffOf(original + "]", modified + "]"));

@@ -89,6 +89,39 @@ TEST(JsonText, EscapesFoundAtEveryPlaceOfALongText) {
   }
 }
 
+// Short texts are checked eight bytes at a time: each byte that needs care,
+// and the plain bytes next to the limits, at every place of texts of 1 to 20 bytes.
+TEST(JsonText, EveryPlaceOfAShortTextIsChecked) {
+  struct Special {
+    std::string raw, json;
+  };
+  const std::vector<Special> specials = {
+      {"\"", "\\\""},
+      {"\\", "\\\\"},
+      {"\x01", "\\u0001"},
+      {"\x1f", "\\u001f"},
+      {std::string(1, '\0'), "\\u0000"},
+      {"\xC3\xA9", "\xC3\xA9"},
+      {"\xFF", "\\ufffd"},
+      {" ", " "},
+      {"\x7f", "\x7f"},
+      {"!", "!"},
+      {"#", "#"},
+      {"[", "["},
+      {"]", "]"},
+  };
+  for (std::size_t length = 1; length <= 20; ++length) {
+    for (std::size_t at = 0; at < length; ++at) {
+      for (const Special& c : specials) {
+        const std::string before(at, 'x'), after(length - at - 1, 'y');
+        std::string out;
+        appendJsonString(out, before + c.raw + after);
+        EXPECT_EQ(out, "\"" + before + c.json + after + "\"") << length << " " << at;
+      }
+    }
+  }
+}
+
 TEST(JsonText, InvalidUtf8IsReplacedInReplies) {
   std::string out;
   appendJsonString(out, std::string("a\xFF\xC3", 3));
