@@ -1,7 +1,9 @@
 #pragma once
 
+#include <charconv>
 #include <cstddef>
 #include <string_view>
+#include <system_error>
 
 namespace jx::cli {
 
@@ -55,6 +57,28 @@ inline bool isOwnText(std::string_view token) {
   bool own = false;
   const char* end = token.data() + token.size();
   return numberEnd(token.data(), end, own) == end && own;
+}
+
+// The value of the JSON number `token`, correctly rounded; false when it is
+// out of a double's range. (simdjson 3.0 misreads some tokens of 20 or more
+// digits, such as 0.1234567890123456789012, so its value is not used.)
+inline bool numberValue(std::string_view token, double& value) {
+  const char* end = token.data() + token.size();
+  const auto [stop, error] = std::from_chars(token.data(), end, value);
+  return error == std::errc() && stop == end;
+}
+
+// The number token at the start of `text` (trailing space allowed), as its
+// JSON number and value, or false when `text` holds anything else.
+inline bool readNumberToken(std::string_view text, std::string_view& token, bool& own) {
+  const char* end = text.data() + text.size();
+  const char* stop = numberEnd(text.data(), end, own);
+  if (stop == nullptr) return false;
+  for (const char* p = stop; p < end; ++p) {
+    if (*p != ' ' && *p != '\t' && *p != '\n' && *p != '\r') return false;
+  }
+  token = std::string_view(text.data(), static_cast<std::size_t>(stop - text.data()));
+  return true;
 }
 
 }  // namespace jx::cli

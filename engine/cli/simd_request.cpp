@@ -1,6 +1,7 @@
 #include "simd_request.h"
 
 #include "json_input.h"
+#include "number_token.h"
 
 namespace jx::cli {
 
@@ -36,8 +37,10 @@ bool checkValue(od::value value, int depth) {
       return !value.get_string().get(s);
     }
     case od::json_type::number: {
-      double d;
-      return !value.get_double().get(d);
+      std::string_view token;
+      bool own = false;
+      double d = 0;
+      return readNumberToken(value.raw_json_token(), token, own) && numberValue(token, d);
     }
     case od::json_type::boolean: {
       bool b;
@@ -58,9 +61,13 @@ bool readTruthy(od::value value, int depth, bool& out) {
     case od::json_type::boolean:
       return !value.get_bool().get(out);
     case od::json_type::number: {
-      double d;
-      if (value.get_double().get(d)) return false;
-      out = d == d && d != 0;
+      std::string_view token;
+      bool own = false;
+      double d = 0;
+      if (!readNumberToken(value.raw_json_token(), token, own) || !numberValue(token, d)) {
+        return false;
+      }
+      out = d != 0;
       return true;
     }
     case od::json_type::string: {

@@ -5,6 +5,18 @@
 
 namespace jx::cli {
 
+bool addNumber(sheet::Grid& grid, std::string_view token, bool own) {
+  if (own) {
+    grid.addText(token);
+    return true;
+  }
+  double value = 0;
+  if (!numberValue(token, value)) return false;
+  char text[sheet::kNumberTextRoom];
+  grid.addText(std::string_view(text, sheet::writeNumberText(value, text)));
+  return true;
+}
+
 void reserveRows(sheet::Grid& grid, std::size_t bytes) {
   const std::size_t width = grid.width() > 0 ? grid.width() : 1;
   grid.reserve(width * (bytes / (width * 3 + 2) + 16), 0);
@@ -36,18 +48,10 @@ bool readTable(od::value value, sheet::Grid& grid, std::size_t bytes) {
         }
         case od::json_type::number: {
           std::string_view token;
-          token = cell.raw_json_token();
-          while (!token.empty() && (token.back() == ' ' || token.back() == '\t' ||
-                                    token.back() == '\n' || token.back() == '\r')) {
-            token.remove_suffix(1);
+          bool own = false;
+          if (!readNumberToken(cell.raw_json_token(), token, own) || !addNumber(grid, token, own)) {
+            return false;
           }
-          if (isOwnText(token)) {
-            grid.addText(token);
-            break;
-          }
-          double d;
-          if (cell.get_double().get(d)) return false;
-          grid.addText(sheet::numberText(d));
           break;
         }
         case od::json_type::boolean: {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "cell.h"
 #include "diff_table.h"
@@ -27,6 +28,11 @@ bool readTableRequest(const InputText& text, TableRequest& out);
 // scalars), each once. False for anything else, which readTableRequest then
 // reads. Both readers give the same grids.
 bool scanTableRequest(const InputText& text, TableRequest& out);
+
+// Adds the JSON number `token` as the text JavaScript writes for it: the
+// token itself when it is `own` (numberEnd), else its value written anew.
+// False when it is out of a double's range: the full parser judges it.
+bool addNumber(sheet::Grid& grid, std::string_view token, bool own);
 
 // Room in a grid holding its first row for as many rows as `bytes` of
 // request text could hold at that width.

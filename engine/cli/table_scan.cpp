@@ -1,6 +1,4 @@
-#include <charconv>
 #include <string_view>
-#include <system_error>
 
 #include "json_scan.h"
 #include "number_token.h"
@@ -138,16 +136,7 @@ class Scanner {
       bool own = false;
       p_ = numberEnd(p_, end_, own);
       if (p_ == nullptr) return false;
-      const std::string_view token(start, static_cast<std::size_t>(p_ - start));
-      if (own) {
-        grid.addText(token);
-        return true;
-      }
-      double d = 0;
-      if (!toDouble(token, d)) return false;
-      char text[sheet::kNumberTextRoom];
-      grid.addText(std::string_view(text, sheet::writeNumberText(d, text)));
-      return true;
+      return addNumber(grid, std::string_view(start, static_cast<std::size_t>(p_ - start)), own);
     }
     if (literal("true")) {
       grid.addText("true");
@@ -159,12 +148,6 @@ class Scanner {
       return false;
     }
     return true;
-  }
-
-  // False for a number out of a double's range, which the parser judges.
-  static bool toDouble(std::string_view token, double& d) {
-    const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), d);
-    return error == std::errc() && end == token.data() + token.size();
   }
 
   // An object of scalars, each a flag by its JavaScript truthiness.
@@ -205,7 +188,7 @@ class Scanner {
       p_ = numberEnd(p_, end_, own);
       double d = 0;
       if (p_ == nullptr ||
-          !toDouble(std::string_view(start, static_cast<std::size_t>(p_ - start)), d)) {
+          !numberValue(std::string_view(start, static_cast<std::size_t>(p_ - start)), d)) {
         return false;
       }
       out = d != 0;

@@ -105,6 +105,36 @@ TEST(TableScan, ReadsLikeTheParserOrLeavesTheRequest) {
   }
 }
 
+// Both readers give a number the text JavaScript writes for its value, also
+// for tokens of 20 digits and more (which simdjson 3.0 reads wrongly).
+TEST(TableScan, BothReadersWriteNumbersAsJavaScriptDoes) {
+  struct Case {
+    const char* token;
+    const char* text;
+  };
+  const std::vector<Case> cases = {
+      {"0.1234567890123456789012", "0.12345678901234568"},
+      {"0.01234567890123456789012", "0.012345678901234568"},
+      {"0.00000112345678901234567567", "0.0000011234567890123457"},
+      {"1234567890123456789012", "1.2345678901234568e+21"},
+      {"100000000000000000000", "100000000000000000000"},
+      {"1e21", "1e+21"},
+      {"-1.50", "-1.5"},
+      {"0.0000001", "1e-7"},
+      {"-0", "0"},
+      {"5e-324", "5e-324"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.token);
+    const InputText text = paddedText(diffOf(std::string("[[") + c.token + "]]", "[]"));
+    TableRequest scanned, parsed;
+    ASSERT_TRUE(scanTableRequest(text, scanned));
+    ASSERT_TRUE(readTableRequest(text, parsed));
+    EXPECT_EQ(scanned.original.text(0, 0), c.text);
+    EXPECT_EQ(parsed.original.text(0, 0), c.text);
+  }
+}
+
 // A table large enough that the grid grows past its first reservation.
 TEST(TableScan, LargeTableMatchesTheParser) {
   std::string original = "[", modified = "[";

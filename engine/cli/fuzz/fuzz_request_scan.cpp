@@ -1,0 +1,65 @@
+// Fuzzes the direct request readers against the parser-based ones: the same
+// bytes as a table request and as a word request. Whatever a direct reader
+// takes, the parser-based reader must take too, with the same result.
+#include <simdjson.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "input_text.h"
+#include "table_request.h"
+#include "word_request.h"
+
+namespace {
+
+using namespace jx::cli;
+
+void require(bool ok) {
+  if (!ok) std::abort();
+}
+
+void sameGrid(const jx::sheet::Grid& a, const jx::sheet::Grid& b) {
+  require(a.rows() == b.rows() && a.width() == b.width());
+  for (int r = 0; r < a.rows(); ++r) {
+    for (int c = 0; c < a.width(); ++c) {
+      require(a.present(r, c) == b.present(r, c) && a.text(r, c) == b.text(r, c));
+    }
+  }
+}
+
+void sameFlags(const jx::sheet::DisplayFlags& a, const jx::sheet::DisplayFlags& b) {
+  require(a.showHeaders == b.showHeaders && a.ignoreCase == b.ignoreCase &&
+          a.ignoreWhitespace == b.ignoreWhitespace && a.showUnchangedRows == b.showUnchangedRows &&
+          a.showUnchangedColumns == b.showUnchangedColumns);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  InputText text;
+  text.capacity = size + simdjson::SIMDJSON_PADDING;
+  text.data.reset(new char[text.capacity]);
+  std::memcpy(text.data.get(), data, size);
+  std::memset(text.data.get() + size, 0, simdjson::SIMDJSON_PADDING);
+  text.size = size;
+
+  TableRequest scanned;
+  if (scanTableRequest(text, scanned)) {
+    TableRequest parsed;
+    require(readTableRequest(text, parsed));
+    sameGrid(scanned.original, parsed.original);
+    sameGrid(scanned.modified, parsed.modified);
+    sameFlags(scanned.flags, parsed.flags);
+  }
+
+  WordRequest words;
+  if (scanWordRequest(text, words)) {
+    simdjson::ondemand::parser parser;
+    WordRequest parsed;
+    require(readWordRequest(parser, text, parsed));
+    require(words.a == parsed.a && words.b == parsed.b && words.keyCount == parsed.keyCount);
+  }
+  return 0;
+}
