@@ -58,6 +58,7 @@ bool readDelimited(std::string_view text, char delimiter, sheet::Grid& grid, std
   std::size_t i = 0, line = 1;
   const std::size_t n = text.size();
   while (i < n) {
+    __builtin_prefetch(text.data() + i + 4096);  // the text a few rows on
     grid.beginRow();
     for (;;) {
       if (i < n && text[i] == '"') {

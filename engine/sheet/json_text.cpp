@@ -79,19 +79,26 @@ bool plainWord(std::uint64_t w) {
   return (((stop & ~w) | w) & kHighs) == 0;
 }
 
-// Whether every byte of `s` is plain (kPlain), read a word at a time.
+// Whether every byte of `s` is plain (kPlain), read a word at a time. A text
+// shorter than a word is read as overlapping pieces straight into registers.
 bool allPlain(std::string_view s) {
   const char* p = s.data();
   const std::size_t n = s.size();
-  std::uint64_t w;
   if (n < 8) {
-    w = 0x6161616161616161ULL;  // "aaaaaaaa": plain
-    std::memcpy(&w, p, n);
+    if (n >= 4) {
+      std::uint32_t head, tail;
+      std::memcpy(&head, p, 4);
+      std::memcpy(&tail, p + n - 4, 4);
+      return plainWord(head | static_cast<std::uint64_t>(tail) << 32);
+    }
+    if (n == 0) return true;
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(p[i]); };
+    const std::uint64_t w = 0x6161616161000000ULL | byte(0) | byte(n / 2) << 8 | byte(n - 1) << 16;
     return plainWord(w);
   }
-  std::uint64_t last;
-  std::memcpy(&last, p + n - 8, 8);
-  if (!plainWord(last)) return false;
+  std::uint64_t w;
+  std::memcpy(&w, p + n - 8, 8);
+  if (!plainWord(w)) return false;
   for (std::size_t i = 0; i + 8 < n; i += 8) {
     std::memcpy(&w, p + i, 8);
     if (!plainWord(w)) return false;
