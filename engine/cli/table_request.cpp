@@ -17,6 +17,15 @@ bool addNumber(sheet::Grid& grid, std::string_view token, bool own) {
   return true;
 }
 
+bool* flagNamed(sheet::DisplayFlags& flags, std::string_view name) {
+  return name == "always_show_header"       ? &flags.showHeaders
+         : name == "ignore_case"            ? &flags.ignoreCase
+         : name == "ignore_whitespace"      ? &flags.ignoreWhitespace
+         : name == "show_unchanged"         ? &flags.showUnchangedRows
+         : name == "show_unchanged_columns" ? &flags.showUnchangedColumns
+                                            : nullptr;
+}
+
 void reserveRows(sheet::Grid& grid, std::size_t bytes) {
   const std::size_t width = grid.width() > 0 ? grid.width() : 1;
   grid.reserve(width * (bytes / (width * 3 + 2) + 16), 0);
@@ -90,13 +99,8 @@ bool readFlags(od::value value, sheet::DisplayFlags& flags) {
     od::value v;
     if (field.unescaped_key().get(name) || field.value().get(v)) return false;
     bool ignored = false;
-    bool& target = name == "always_show_header"       ? flags.showHeaders
-                   : name == "ignore_case"            ? flags.ignoreCase
-                   : name == "ignore_whitespace"      ? flags.ignoreWhitespace
-                   : name == "show_unchanged"         ? flags.showUnchangedRows
-                   : name == "show_unchanged_columns" ? flags.showUnchangedColumns
-                                                      : ignored;
-    if (!readTruthy(v, 2, target)) return false;
+    bool* target = flagNamed(flags, name);
+    if (!readTruthy(v, 2, target != nullptr ? *target : ignored)) return false;
   }
   return true;
 }

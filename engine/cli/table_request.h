@@ -34,6 +34,10 @@ bool scanTableRequest(const InputText& text, TableRequest& out);
 // False when it is out of a double's range: the full parser judges it.
 bool addNumber(sheet::Grid& grid, std::string_view token, bool own);
 
+// The flag a request's "flags" field names, or nullptr for a name the
+// engine does not know (its value is still read, then ignored).
+bool* flagNamed(sheet::DisplayFlags& flags, std::string_view name);
+
 // Room in a grid holding its first row for as many rows as `bytes` of
 // request text could hold at that width.
 void reserveRows(sheet::Grid& grid, std::size_t bytes);

@@ -160,13 +160,8 @@ class Scanner {
       std::string_view name;
       if (!string(name) || !punct(':')) return false;
       bool ignored = false;
-      bool& target = name == "always_show_header"       ? flags.showHeaders
-                     : name == "ignore_case"            ? flags.ignoreCase
-                     : name == "ignore_whitespace"      ? flags.ignoreWhitespace
-                     : name == "show_unchanged"         ? flags.showUnchangedRows
-                     : name == "show_unchanged_columns" ? flags.showUnchangedColumns
-                                                        : ignored;
-      if (!truthy(target)) return false;
+      bool* target = flagNamed(flags, name);
+      if (!truthy(target != nullptr ? *target : ignored)) return false;
       const char c = next();
       if (c == '}') return true;
       if (c != ',') return false;
