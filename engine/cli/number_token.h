@@ -68,8 +68,8 @@ inline bool numberValue(std::string_view token, double& value) {
   return error == std::errc() && stop == end;
 }
 
-// The number token at the start of `text` (trailing space allowed), as its
-// JSON number and value, or false when `text` holds anything else.
+// The JSON number that `text` holds (space may follow it) as `token`, with
+// numberEnd's `own`; false when `text` holds anything else.
 inline bool readNumberToken(std::string_view text, std::string_view& token, bool& own) {
   const char* end = text.data() + text.size();
   const char* stop = numberEnd(text.data(), end, own);
