@@ -12,6 +12,8 @@ for exe in build/fuzz/engine/*/fuzz_*; do
   work=build/fuzz/corpus-$target
   mkdir -p "$work"
   cp -n engine/*/fuzz/corpus/"$target"/* "$work"/ 2>/dev/null || true
+  # A dictionary beside the target's sources (TARGET.dict) steers it to its input's syntax.
+  dict=$(ls engine/*/fuzz/"$target".dict 2>/dev/null | head -n 1)
   echo "== fuzz_$target for $seconds s"
-  "$exe" -max_total_time="$seconds" "$work"
+  "$exe" -max_total_time="$seconds" ${dict:+-dict="$dict"} "$work"
 done
