@@ -201,6 +201,15 @@ describe('numbers in a packed table', () => {
       4.35,
       1.005,
       1e15 + 0.3,
+      // Scaled values on either side of 2^31, written in integers or in doubles.
+      2147483647,
+      2147483648,
+      -2147483648,
+      214748.3647,
+      214748.3648,
+      0.000012,
+      1000000000,
+      999999999,
     ];
     // Seeded sweep over integers, short decimals and full doubles of every size.
     let seed = 20261214;

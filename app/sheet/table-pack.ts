@@ -81,6 +81,8 @@ function decimalsOf(v: number): number {
   return 6;
 }
 
+const POWERS = [1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9];
+
 /** Writes `v` (with decimalsOf(v) = `decimals` >= 0) as JavaScript does; returns the end. */
 function writeDecimal(v: number, decimals: number, text: Uint8Array, p: number): number {
   const a = v < 0 ? -v : v;
@@ -90,6 +92,7 @@ function writeDecimal(v: number, decimals: number, text: Uint8Array, p: number):
     return p + 1;
   }
   if (v < 0) text[p++] = 45;
+  if (m < 2 ** 31) return writeDigits(m | 0, decimals, text, p);
   let count = 1;
   for (let rest = Math.floor(m / 10); rest > 0; rest = Math.floor(rest / 10)) count++;
   const whole = count > decimals ? count - decimals : 1;
@@ -103,6 +106,27 @@ function writeDecimal(v: number, decimals: number, text: Uint8Array, p: number):
   while (q > p) {
     text[--q] = 48 + (m % 10);
     m = Math.floor(m / 10);
+  }
+  return end;
+}
+
+/** writeDecimal's digits of a scaled value below 2^31, in integer arithmetic. */
+function writeDigits(m: number, decimals: number, text: Uint8Array, p: number): number {
+  let count = 1;
+  while (count < 10 && m >= POWERS[count]) count++;
+  const whole = count > decimals ? count - decimals : 1;
+  const end = p + whole + (decimals > 0 ? 1 + decimals : 0);
+  let q = end;
+  for (let k = 0; k < decimals; k++) {
+    const rest = (m / 10) | 0;
+    text[--q] = 48 + m - rest * 10;
+    m = rest;
+  }
+  if (decimals > 0) text[--q] = 46; // "."
+  while (q > p) {
+    const rest = (m / 10) | 0;
+    text[--q] = 48 + m - rest * 10;
+    m = rest;
   }
   return end;
 }
