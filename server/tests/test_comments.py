@@ -22,7 +22,9 @@ class Comments(ServerCase):
         token = added["writeToken"]
         path = base + "c1/"
 
-        for wrong in [{}, {"writeToken": ""}, {"writeToken": token[:-1] + "A"}, {"writeToken": 5}]:
+        # The token with its last character changed (to one it is not).
+        altered = token[:-1] + ("B" if token.endswith("A") else "A")
+        for wrong in [{}, {"writeToken": ""}, {"writeToken": altered}, {"writeToken": 5}]:
             self.assert_failure(self.server.request("PATCH", path, dict(wrong, text="hijack")), 403)
             self.assert_failure(self.server.request("DELETE", path, wrong), 403)
 
