@@ -52,13 +52,6 @@ inline const char* numberEnd(const char* p, const char* end, bool& own) {
   return p;
 }
 
-// Whether `token` is a number written the way JavaScript writes its value.
-inline bool isOwnText(std::string_view token) {
-  bool own = false;
-  const char* end = token.data() + token.size();
-  return numberEnd(token.data(), end, own) == end && own;
-}
-
 // The value of the JSON number `token`, correctly rounded; false when it is
 // out of a double's range. (simdjson 3.0 misreads some tokens of 20 or more
 // digits, such as 0.1234567890123456789012, so its value is not used.)

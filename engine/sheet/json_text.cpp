@@ -79,31 +79,27 @@ bool plainWord(std::uint64_t w) {
   return (((stop & ~w) | w) & kHighs) == 0;
 }
 
-// Whether every byte of `s` is plain (kPlain), read a word at a time. A text
-// shorter than a word is read as overlapping pieces straight into registers.
-bool allPlain(std::string_view s) {
+// Whether every byte of a text shorter than 16 bytes is plain (kPlain), from
+// two overlapping loads straight into registers. Longer texts are searched
+// sixteen bytes at a time by plainRunEnd.
+bool shortPlain(std::string_view s) {
   const char* p = s.data();
   const std::size_t n = s.size();
-  if (n < 8) {
-    if (n >= 4) {
-      std::uint32_t head, tail;
-      std::memcpy(&head, p, 4);
-      std::memcpy(&tail, p + n - 4, 4);
-      return plainWord(head | static_cast<std::uint64_t>(tail) << 32);
-    }
-    if (n == 0) return true;
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(p[i]); };
-    const std::uint64_t w = 0x6161616161000000ULL | byte(0) | byte(n / 2) << 8 | byte(n - 1) << 16;
-    return plainWord(w);
+  if (n >= 8) {
+    std::uint64_t head, tail;
+    std::memcpy(&head, p, 8);
+    std::memcpy(&tail, p + n - 8, 8);
+    return plainWord(head) && plainWord(tail);
   }
-  std::uint64_t w;
-  std::memcpy(&w, p + n - 8, 8);
-  if (!plainWord(w)) return false;
-  for (std::size_t i = 0; i + 8 < n; i += 8) {
-    std::memcpy(&w, p + i, 8);
-    if (!plainWord(w)) return false;
+  if (n >= 4) {
+    std::uint32_t head, tail;
+    std::memcpy(&head, p, 4);
+    std::memcpy(&tail, p + n - 4, 4);
+    return plainWord(head | static_cast<std::uint64_t>(tail) << 32);
   }
-  return true;
+  if (n == 0) return true;
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(p[i]); };
+  return plainWord(0x6161616161000000ULL | byte(0) | byte(n / 2) << 8 | byte(n - 1) << 16);
 }
 
 void appendEscape(std::string& out, unsigned unit) {
@@ -123,7 +119,7 @@ int hexValue(char c) {
 
 void appendJsonString(std::string& out, std::string_view s) {
   out.push_back('"');
-  if (allPlain(s)) {
+  if (s.size() < 16 && shortPlain(s)) {
     out.append(s);
   } else {
     appendJsonChars(out, s);

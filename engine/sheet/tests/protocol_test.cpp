@@ -89,7 +89,7 @@ TEST(JsonText, EscapesFoundAtEveryPlaceOfALongText) {
   }
 }
 
-// Short texts are checked eight bytes at a time: each byte that needs care,
+// Texts shorter than 16 bytes are checked from overlapping loads: each byte that needs care,
 // and the plain bytes next to the limits, at every place of texts of 1 to 20 bytes.
 TEST(JsonText, EveryPlaceOfAShortTextIsChecked) {
   struct Special {
