@@ -193,6 +193,7 @@ export class TableSession {
   /** Engine input for a streamed "diff"; its slices are written as they come. */
   beginStream(stream: DiffStream): PackedIntake {
     const engine = this.instance;
+    engine.forgetAlignment(); // the new diff takes its memory
     return new PackedIntake(
       engine.inputBuffer(roomBytes(stream.rooms)),
       stream.rooms,
@@ -215,6 +216,7 @@ export class TableSession {
       const flags = streamed
         ? (request as { stream: DiffStream }).stream.flagBits
         : packFlags((request as { flags?: DisplayFlags }).flags);
+      engine.forgetAlignment(); // the new diff takes its memory
       const length = packDiffInto(tables.original, tables.modified, flags, (n) =>
         engine.inputBuffer(n),
       );

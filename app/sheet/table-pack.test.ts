@@ -8,7 +8,16 @@ import {
   type TableReply,
   type TableResult,
 } from './table-engine';
-import { layoutRoom, packLayoutRows, packRows, roomOf } from './table-pack';
+import {
+  HEAD_BYTES,
+  align8,
+  layoutRoom,
+  packDiffInto,
+  packLayoutRows,
+  packRows,
+  roomOf,
+  type PackedTable,
+} from './table-pack';
 import { csvLayout } from './load/csv';
 import { layoutRows } from './load/csv-layout';
 import { resultHtml } from './result-html';
@@ -221,6 +230,72 @@ describe('numbers in a packed table', () => {
     });
     const numbers = [...edges, ...swept];
     expect(textsOf([numbers])).toEqual(numbers.map(String));
+  });
+});
+
+describe('a request packed into the room it guesses', () => {
+  // The tables of a request packed by packDiffInto, read back by its head.
+  const packInto = (original: unknown[][], modified: unknown[][]) => {
+    const sizes: number[] = [];
+    let buffer = new Uint8Array(0);
+    const length = packDiffInto(original, modified, 0, (n) => {
+      sizes.push(n);
+      buffer = new Uint8Array(n);
+      return buffer;
+    });
+    expect(length).not.toBeNull();
+    const head = new DataView(buffer.buffer, 0, HEAD_BYTES);
+    let at = HEAD_BYTES;
+    const tables: PackedTable[] = [0, 1].map((i) => {
+      const [rows, cells, textBytes, ascii] = [0, 4, 8, 12].map((o) =>
+        head.getUint32(8 + 16 * i + o, true),
+      );
+      const codesAt = at + 4 * rows;
+      const textAt = codesAt + 4 * cells;
+      const table = {
+        rowCells: new Int32Array(buffer.slice(at, codesAt).buffer),
+        codes: new Int32Array(buffer.slice(codesAt, textAt).buffer),
+        text: buffer.slice(textAt, textAt + textBytes),
+        ascii: ascii === 1,
+      };
+      at = align8(textAt + textBytes);
+      return table;
+    });
+    expect(length).toBe(at);
+    return { tables, sizes };
+  };
+  const packedAlone = (rows: unknown[][]) => packRows(rows, 0, rows.length);
+
+  // Every fourth row is sampled for the guess: long texts in the others outgrow it.
+  const outgrowing = (wide: string) =>
+    Array.from({ length: 4096 }, (_, r) => [r, r % 4 === 0 ? 'a' : wide.repeat(40), r / 7]);
+
+  it.each([
+    [
+      'numbers JSON writes, more than one chunk of them in a row',
+      [Array.from({ length: 9000 }, (_, i) => i / 7)],
+    ],
+    ['long texts the sampled rows do not have', outgrowing('ab')],
+    ['non-ASCII texts the sampled rows do not have', outgrowing('é東')],
+  ])('packs as into buffers of its own: %s', (_, rows) => {
+    const modified = [['x', 'ü'], ...rows.slice(1)];
+    const { tables } = packInto(rows, modified);
+    expect(tables).toEqual([packedAlone(rows), packedAlone(modified)]);
+  });
+
+  it('measures the tables and packs again when they outgrow the guess', () => {
+    const rows = outgrowing('ab');
+    const { sizes } = packInto(rows, rows);
+    expect(sizes).toHaveLength(2);
+    expect(sizes[1]).toBeGreaterThan(sizes[0]);
+    expect(packInto([['a']], [[1]]).sizes).toHaveLength(1);
+  });
+
+  it('an object in a row is refused however far in it is', () => {
+    const rows: unknown[][] = Array.from({ length: 3000 }, (_, r) => [r, 'x']);
+    rows[2999][1] = { a: 1 };
+    expect(packDiffInto(rows, [['a']], 0, (n) => new Uint8Array(n))).toBeNull();
+    expect(packDiffInto([['a']], rows, 0, (n) => new Uint8Array(n))).toBeNull();
   });
 });
 

@@ -166,72 +166,58 @@ function writeUtf8(s: string, from: number, to: number, text: Uint8Array, p: num
 /** Where a table is packed to: the caller's room, or buffers of its own (null). */
 type Target = { rowCells: Int32Array; codes: Int32Array; text: Uint8Array } | null;
 
-/**
- * Each finite number's decimals (>= 0: written digit by digit), by cell; the
- * numbers with -1 written by one JSON call, in order, as `digits`.
- */
-interface NumberPlan {
-  places: Int8Array | null;
-  digits: string;
-}
+/** What packTable gives when the caller's room is too small for the text. */
+const OUTGREW = 'outgrew';
 
-/**
- * The room of a table and, when asked, its number plan, in one pass; null when
- * it is not an array of arrays of scalars.
- */
-function measure(
-  rows: unknown,
-  planNumbers: boolean,
-): { room: TableRoom; numbers: NumberPlan } | null {
+/** The room of a table; null when it is not an array of arrays of scalars. */
+function measure(rows: unknown): TableRoom | null {
   if (!isTable(rows)) return null;
-  const cells = cellCount(rows);
-  const numbers: NumberPlan = { places: null, digits: '' };
-  const long: number[] = [];
+  let cells = 0;
   let text = 0;
-  let at = 0;
   for (const row of rows) {
-    for (let k = 0; k < row.length; k++, at++) {
+    cells += row.length;
+    for (let k = 0; k < row.length; k++) {
       const v = row[k];
       if (typeof v === 'string') text += 3 * v.length;
-      else if (typeof v === 'number') {
-        text += MAX_NUMBER_BYTES;
-        if (!planNumbers || !Number.isFinite(v)) continue;
-        numbers.places ??= new Int8Array(cells); // made at the first number
-        numbers.places[at] = decimalsOf(v);
-        if (numbers.places[at] < 0) long.push(v);
-      } else if (typeof v === 'boolean') text += MAX_NUMBER_BYTES;
+      else if (typeof v === 'number' || typeof v === 'boolean') text += MAX_NUMBER_BYTES;
       else if (otherCode(v) === null) return null;
     }
   }
-  if (long.length > 0) numbers.digits = JSON.stringify(long);
-  return { room: { rows: rows.length, cells, text }, numbers };
+  return { rows: rows.length, cells, text };
+}
+
+/** Numbers left for one JSON call at a time. */
+const LONG_CHUNK = 4096;
+
+/** A copy of `text` with room for `bytes` more after `used`. */
+function grown(text: Uint8Array, used: number, bytes: number): Uint8Array {
+  const bigger = new Uint8Array(Math.max(text.length * 2, used + bytes));
+  bigger.set(text.subarray(0, used));
+  return bigger;
 }
 
 /**
- * Packs a table of `cells` cells in one loop with its state in locals (it runs
- * once per cell); null when a cell is not a scalar. Integers and short
- * decimals are written digit by digit; the other numbers in one call, JSON
- * writing each as JavaScript does (several times faster than one String() per
- * number). Into a caller's room, the text must never outgrow it.
+ * Packs a table of `cells` cells in one pass with its state in locals (it runs
+ * once per cell); null when a cell is not a scalar, OUTGREW when the caller's
+ * room is too small. Integers and short decimals are written digit by digit.
+ * The other numbers keep the room of the longest number's text at first and
+ * are written a chunk at a time from one JSON call, JSON writing each as
+ * JavaScript does (several times faster than one String() per number); the
+ * text after each then moves down over the room it did not use.
  */
 function packTable(
   rows: unknown[][],
   cells: number,
   into: Target,
-  numbers: NumberPlan,
-): PackedTable | null {
+): PackedTable | null | typeof OUTGREW {
   const rowCells = into ? into.rowCells : new Int32Array(rows.length);
   const codes = into ? into.codes : new Int32Array(cells);
   let text = into ? into.text : new Uint8Array(textEstimate(rows));
-  const grow = (used: number, bytes: number) => {
-    if (into) throw new Error('packed table outgrew its room');
-    const bigger = new Uint8Array(Math.max(text.length * 2, used + bytes));
-    bigger.set(text.subarray(0, used));
-    return bigger;
-  };
-  const { places, digits } = numbers;
+  // Numbers left for JSON, with their cells and where their texts go.
+  let long: number[] = [];
+  const longCells = new Int32Array(LONG_CHUNK);
+  const longAt = new Int32Array(LONG_CHUNK);
   let at = 0;
-  let d = 1; // after "["
   let p = 0;
   let ascii = true;
   for (let r = 0; r < rows.length; r++) {
@@ -241,41 +227,43 @@ function packTable(
     for (let k = 0; k < n; k++) {
       const v = row[k];
       let s: string;
-      let from = 0;
-      let to: number;
-      let room: number; // bytes the text may take
-      if (typeof v === 'string') {
-        s = v;
-        to = v.length;
-        room = 3 * to;
-      } else if (typeof v === 'number' && Number.isFinite(v)) {
-        const decimals = places![at];
-        if (decimals >= 0) {
-          if (p + MAX_NUMBER_BYTES > text.length) text = grow(p, MAX_NUMBER_BYTES);
-          const start = p;
-          p = writeDecimal(v, decimals, text, p);
-          codes[at++] = p - start;
+      if (typeof v === 'string') s = v;
+      else if (typeof v === 'number' && Number.isFinite(v)) {
+        if (p + MAX_NUMBER_BYTES > text.length) {
+          if (into) return OUTGREW;
+          text = grown(text, p, MAX_NUMBER_BYTES);
+        }
+        const decimals = decimalsOf(v);
+        if (decimals < 0) {
+          longCells[long.length] = at;
+          longAt[long.length] = p;
+          long.push(v);
+          codes[at++] = 0;
+          p += MAX_NUMBER_BYTES; // its room until placeLong
+          if (long.length === LONG_CHUNK) {
+            p = placeLong(text, p, long, longAt, longCells, codes);
+            long = [];
+          }
           continue;
         }
-        s = digits;
-        from = d;
-        to = digits.indexOf(',', d); // no number's text holds "," (or "]")
-        if (to < 0) to = digits.length - 1;
-        d = to + 1;
-        room = to - from;
-      } else if (typeof v === 'boolean') {
-        s = v ? 'true' : 'false';
-        to = s.length;
-        room = to;
-      } else {
+        const start = p;
+        p = writeDecimal(v, decimals, text, p);
+        codes[at++] = p - start;
+        continue;
+      } else if (typeof v === 'boolean') s = v ? 'true' : 'false';
+      else {
         const code = otherCode(v);
         if (code === null) return null;
         codes[at++] = code;
         continue;
       }
-      codes[at++] = to - from;
-      if (p + room > text.length) text = grow(p, room);
-      let i = from;
+      const to = s.length;
+      codes[at++] = to;
+      if (p + to > text.length) {
+        if (into) return OUTGREW;
+        text = grown(text, p, 3 * to);
+      }
+      let i = 0;
       for (; i < to; i++) {
         const c = s.charCodeAt(i);
         if (c >= 0x80) break;
@@ -283,11 +271,47 @@ function packTable(
       }
       if (i < to) {
         ascii = false;
+        if (p + 3 * (to - i) > text.length) {
+          if (into) return OUTGREW;
+          text = grown(text, p, 3 * (to - i));
+        }
         p = writeUtf8(s, i, to, text, p);
       }
     }
   }
+  if (long.length > 0) p = placeLong(text, p, long, longAt, longCells, codes);
   return { rowCells, codes, text: text.subarray(0, p), ascii };
+}
+
+/**
+ * Writes the numbers of `long` into the room each took at `at` (cells
+ * `cells`) in text packed up to `end`, first to last, moving the text after
+ * each down to close the room it did not use. Returns the new end.
+ */
+function placeLong(
+  text: Uint8Array,
+  end: number,
+  long: number[],
+  at: Int32Array,
+  cells: Int32Array,
+  codes: Int32Array,
+): number {
+  const digits = JSON.stringify(long);
+  let w = at[0];
+  let d = 1; // after "["
+  for (let j = 0; j < long.length; j++) {
+    // The number's text, up to the "," or "]" after it (no number's text holds either).
+    const start = w;
+    for (let c = digits.charCodeAt(d++); c !== 44 && c !== 93; c = digits.charCodeAt(d++)) {
+      text[w++] = c;
+    }
+    codes[cells[j]] = w - start;
+    const from = at[j] + MAX_NUMBER_BYTES;
+    const to = j + 1 < long.length ? at[j + 1] : end;
+    text.copyWithin(w, from, to);
+    w += to - from;
+  }
+  return w;
 }
 
 /** Text room from the texts of the first rows, so that it rarely regrows. */
@@ -346,7 +370,7 @@ export interface TableRoom {
 
 /** The room a table takes packed; null when it is not an array of arrays of scalars. */
 export function roomOf(rows: unknown): TableRoom | null {
-  return measure(rows, false)?.room ?? null;
+  return measure(rows);
 }
 
 /** Bytes of a packed request whose tables take at most `rooms`. */
@@ -360,8 +384,9 @@ export function roomBytes(rooms: TableRoom[]): number {
 /** Packs rows from..to of a table into buffers of their own; null when a cell is not a scalar. */
 export function packRows(rows: unknown[][], from: number, to: number): PackedTable | null {
   const part = rows.slice(from, to);
-  const measured = measure(part, true);
-  return measured && packTable(part, measured.room.cells, null, measured.numbers);
+  if (!isTable(part)) return null;
+  // Buffers of its own grow as needed: never OUTGREW.
+  return packTable(part, cellCount(part), null) as PackedTable | null;
 }
 
 /** Text units of cells first..last of a layout. */
@@ -430,10 +455,67 @@ export function packLayoutRows(layout: CsvLayout, from: number, to: number): Pac
 }
 
 /**
+ * A likely bound of a table's text bytes, from rows spread over it: packing
+ * into it once is cheaper than measuring every cell first, and a table it
+ * is too small for is measured and packed again.
+ */
+function textGuess(rows: unknown[][]): number {
+  if (rows.length === 0) return 0;
+  const step = Math.max(1, Math.floor(rows.length / 1024));
+  let bytes = 0;
+  let sampled = 0;
+  for (let r = 0; r < rows.length; r += step, sampled++) {
+    for (const v of rows[r]) {
+      if (typeof v !== 'string') bytes += MAX_NUMBER_BYTES;
+      else for (let i = 0; i < v.length; i++) bytes += v.charCodeAt(i) < 0x80 ? 1 : 3;
+    }
+  }
+  return Math.ceil((bytes / sampled) * rows.length * 1.25) + 4096;
+}
+
+/**
+ * Packs the tables into a buffer `reserve` gives for `rooms`; a table's text
+ * may use any room the tables before it left. OUTGREW when the rooms are too
+ * small, null when a cell is not a scalar.
+ */
+function packInto(
+  tables: unknown[][][],
+  rooms: TableRoom[],
+  flagBits: number,
+  reserve: (bytes: number) => Uint8Array,
+): number | null | typeof OUTGREW {
+  // Eight bytes a table more than the rooms, for the padding after each text.
+  const total = roomBytes(rooms) + 8 * tables.length;
+  const out = reserve(total);
+  const packed: PackedTable[] = [];
+  let at = HEAD_BYTES;
+  for (const [i, rows] of tables.entries()) {
+    const { cells } = rooms[i];
+    const codesAt = at + 4 * rows.length;
+    const textAt = codesAt + 4 * cells;
+    let after = 0; // what the later tables' rows and codes need
+    for (let j = i + 1; j < tables.length; j++) after += 4 * (rooms[j].rows + rooms[j].cells) + 8;
+    const target = {
+      rowCells: new Int32Array(out.buffer, out.byteOffset + at, rows.length),
+      codes: new Int32Array(out.buffer, out.byteOffset + codesAt, cells),
+      text: out.subarray(textAt, Math.max(textAt, total - after)),
+    };
+    const table = packTable(rows, cells, target);
+    if (table === null || table === OUTGREW) return table;
+    packed.push(table);
+    at = align8(textAt + table.text.length);
+  }
+  writeHead(out, flagBits, packed.map(sizesOf));
+  return at;
+}
+
+/**
  * Packs a "diff" request straight into the buffer `reserve(bytes)` gives (the
- * engine's input, 4-byte aligned), sized for the most the tables can take:
- * no copy in between, and the room left unused is never touched. Returns the
- * request's length, or null when a table is not an array of arrays of scalars.
+ * engine's input, 4-byte aligned): no copy in between, and the room left
+ * unused is never touched. The room is guessed from a sample of rows; when
+ * the text outgrows it, the tables are measured and packed again into a
+ * buffer sized for the most they can take. Returns the request's length, or
+ * null when a table is not an array of arrays of scalars.
  */
 export function packDiffInto(
   original: unknown,
@@ -441,28 +523,18 @@ export function packDiffInto(
   flagBits: number,
   reserve: (bytes: number) => Uint8Array,
 ): number | null {
-  const tables = [original, modified] as unknown[][][];
-  const plans = tables.map((rows) => measure(rows, true));
-  if (!plans[0] || !plans[1]) return null;
-  const rooms = [plans[0].room, plans[1].room];
-  const total = roomBytes(rooms);
-  const out = reserve(total);
-  const packed: PackedTable[] = [];
-  let at = HEAD_BYTES;
-  for (const [i, rows] of tables.entries()) {
-    const { cells, text } = rooms[i]!;
-    const codesAt = at + 4 * rows.length;
-    const textAt = codesAt + 4 * cells;
-    const target = {
-      rowCells: new Int32Array(out.buffer, out.byteOffset + at, rows.length),
-      codes: new Int32Array(out.buffer, out.byteOffset + codesAt, cells),
-      text: out.subarray(textAt, textAt + text),
-    };
-    const table = packTable(rows, cells, target, plans[i]!.numbers);
-    if (!table) return null;
-    packed.push(table);
-    at = align8(textAt + table.text.length);
-  }
-  writeHead(out, flagBits, packed.map(sizesOf));
-  return at;
+  if (!isTable(original) || !isTable(modified)) return null;
+  const tables = [original, modified];
+  const guessed = tables.map((rows) => ({
+    rows: rows.length,
+    cells: cellCount(rows),
+    text: textGuess(rows),
+  }));
+  const length = packInto(tables, guessed, flagBits, reserve);
+  if (length !== OUTGREW) return length;
+  const rooms = tables.map(measure);
+  if (!rooms[0] || !rooms[1]) return null;
+  const again = packInto(tables, rooms as TableRoom[], flagBits, reserve);
+  if (again === OUTGREW) throw new Error('packed table outgrew its measured room');
+  return again;
 }

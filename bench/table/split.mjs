@@ -35,6 +35,7 @@ if (mode === 'warm' || mode === 'hot') {
 const marks = [performance.now()];
 const mark = () => marks.push(performance.now());
 
+engine.forgetAlignment(); // as the worker's session does before a diff
 const length = packDiffInto(original, modified, packFlags(flags), (n) => engine.inputBuffer(n));
 mark();
 engine.runPackedBinaryReply(length);

@@ -173,6 +173,7 @@ bool parseRequest(std::string_view json, ParsedRequest& out, std::string& error)
 }
 
 TableReply TableWorker::diff(Grid original, Grid modified, const DisplayFlags& flags) {
+  last_.reset();  // its memory is free for the new alignment
   last_ = align(std::move(original), std::move(modified));
   return build(*last_, flags);
 }

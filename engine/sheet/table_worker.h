@@ -45,6 +45,8 @@ class TableWorker {
   std::string consumePackedBinaryReply(std::unique_ptr<char[]> request, std::size_t size);
 
   bool hasAlignment() const { return last_.has_value(); }
+  // Drops the kept alignment, so that a new "diff" can take its memory.
+  void forget() { last_.reset(); }
   // The alignment the last "diff" made, whose tables the replies' cells name.
   const Alignment* alignment() const { return last_ ? &*last_ : nullptr; }
 

@@ -13,8 +13,10 @@ export interface TableEngineInstance {
   runPackedBinaryReply(n: number): number;
   /** A view of the reply's UTF-8 JSON text in engine memory (valid until the next call). */
   replyBuffer(): Uint8Array;
-  /** A view of the last binary reply's HTML as UTF-8 (valid until the next call). */
+  /** Frees the reply, and with it the views of it. */
   releaseReply(): void;
+  /** Drops the last diff's alignment ("render" has none until the next diff). */
+  forgetAlignment(): void;
   delete(): void;
 }
 

@@ -56,6 +56,9 @@ class TableEngine {
         reply_.size(), reinterpret_cast<std::uint8_t*>(reply_.data())));
   }
   void releaseReply() { std::string().swap(reply_); }
+  // Drops the last "diff"'s alignment before a new one is written in, so that
+  // the new request and its work reuse that memory instead of fresh pages.
+  void forgetAlignment() { worker_.forget(); }
 
  private:
   // Hands the input buffer's first n bytes to `consume`, keeping its reply.
@@ -85,5 +88,6 @@ EMSCRIPTEN_BINDINGS(table_engine) {
       .function("runBinaryReply", &TableEngine::runBinaryReply)
       .function("runPackedBinaryReply", &TableEngine::runPackedBinaryReply)
       .function("replyBuffer", &TableEngine::replyBuffer)
-      .function("releaseReply", &TableEngine::releaseReply);
+      .function("releaseReply", &TableEngine::releaseReply)
+      .function("forgetAlignment", &TableEngine::forgetAlignment);
 }
