@@ -325,14 +325,18 @@ function textEstimate(rows: unknown[][]): number {
   return Math.max(1 << 16, Math.ceil(estimate));
 }
 
-function cellCount(rows: unknown[][]): number {
+/** The cells of a table in one pass over its rows; -1 when it is not an array of arrays. */
+function cellCount(rows: unknown): number {
+  if (!Array.isArray(rows)) return -1;
   let cells = 0;
-  for (const row of rows) cells += row.length;
+  for (const row of rows) {
+    if (!Array.isArray(row)) return -1;
+    cells += row.length;
+  }
   return cells;
 }
 
-const isTable = (rows: unknown): rows is unknown[][] =>
-  Array.isArray(rows) && rows.every((row) => Array.isArray(row));
+const isTable = (rows: unknown): rows is unknown[][] => cellCount(rows) >= 0;
 
 export const align8 = (n: number) => (n + 7) & ~7;
 
@@ -384,9 +388,9 @@ export function roomBytes(rooms: TableRoom[]): number {
 /** Packs rows from..to of a table into buffers of their own; null when a cell is not a scalar. */
 export function packRows(rows: unknown[][], from: number, to: number): PackedTable | null {
   const part = rows.slice(from, to);
-  if (!isTable(part)) return null;
+  const cells = cellCount(part);
   // Buffers of its own grow as needed: never OUTGREW.
-  return packTable(part, cellCount(part), null) as PackedTable | null;
+  return cells < 0 ? null : (packTable(part, cells, null) as PackedTable | null);
 }
 
 /** Text units of cells first..last of a layout. */
@@ -523,11 +527,12 @@ export function packDiffInto(
   flagBits: number,
   reserve: (bytes: number) => Uint8Array,
 ): number | null {
-  if (!isTable(original) || !isTable(modified)) return null;
-  const tables = [original, modified];
-  const guessed = tables.map((rows) => ({
+  const cells = [cellCount(original), cellCount(modified)];
+  if (cells[0] < 0 || cells[1] < 0) return null;
+  const tables = [original, modified] as unknown[][][];
+  const guessed = tables.map((rows, i) => ({
     rows: rows.length,
-    cells: cellCount(rows),
+    cells: cells[i],
     text: textGuess(rows),
   }));
   const length = packInto(tables, guessed, flagBits, reserve);
