@@ -8,8 +8,9 @@
 // as in a worker that has compared a small pair before). With "hot", one
 // untimed run on the whole tables comes first: code and memory as in a worker
 // that compares again after an edit (no first touch of fresh memory).
-// Prints {contender, ms, cpuMs, maxRssMB, outputRows}, cpuMs being the
-// process's CPU time during the timed call. The request file is read and
+// Prints {contender, ms, cpuMs, maxRssMB, faults, outputRows}, cpuMs being the
+// process's CPU time during the timed call and faults its minor page faults
+// then (pages of memory touched for the first time). The request file is read and
 // parsed before timing: every contender starts from the same JS tables.
 import { readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
@@ -83,6 +84,7 @@ if (mode === 'warm') {
   run();
 }
 
+const faults0 = process.resourceUsage().minorPageFault;
 const cpu0 = process.cpuUsage();
 const t0 = performance.now();
 const rows = run();
@@ -95,6 +97,7 @@ console.log(
     ms: Math.round(ms),
     cpuMs: Math.round((cpu.user + cpu.system) / 1000),
     maxRssMB: Math.round(maxRssMB),
+    faults: process.resourceUsage().minorPageFault - faults0,
     outputRows: rows,
   }),
 );
