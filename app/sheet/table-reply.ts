@@ -56,10 +56,11 @@ export interface EncodedResult {
   /** Cells per output row. */
   widths: Uint32Array;
   /**
-   * Per cell: 0 for the next made text, 1 for the next made text of a changed
-   * cell, else 1 << 30 (original) or 2 << 30 (modified) | cell index.
+   * Per cell: a made text's index × 2, plus 1 for a changed cell; else
+   * 1 << 30 (original) or 2 << 30 (modified) | cell index.
    */
   sources: Uint32Array;
+  /** Texts made by the engine (labels, changed cells), each once. */
   made: string[];
   rowStyles: Uint8Array;
   plainStyles: Uint8Array;
@@ -161,7 +162,6 @@ function resolveResult(
   const changes = new Map<number, string>();
   const output: TableCell[][] = new Array(widths.length);
   let cell = 0;
-  let next = 0;
   let nextChange = 0;
   for (let r = 0; r < widths.length; r++) {
     const row: TableCell[] = new Array(widths[r]);
@@ -169,8 +169,8 @@ function resolveResult(
       const source = sources[cell++];
       const tag = source >>> TAG;
       if (tag === 0) {
-        row[k] = made[next++];
-        if (source === CHANGED) changes.set(r * positions + k, changeHtml[nextChange++]);
+        row[k] = made[source >>> 1];
+        if (source & CHANGED) changes.set(r * positions + k, changeHtml[nextChange++]);
         continue;
       }
       const index = source & INDEX_MASK;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "html_render.h"
@@ -100,18 +101,58 @@ char* writeU32(char* at, std::uint32_t v) {
   return at + 4;
 }
 
+// The made texts a reply writes, each once: made cells that share an index
+// in DiffTable::made, or a short text (a row's action, an empty cell), share
+// one entry.
+class MadeTexts {
+ public:
+  explicit MadeTexts(const DiffTable& t) : t_(t), entryOf_(t.made.size(), kNone) {}
+
+  // The entry of made cell `c`, added at its first use.
+  std::uint32_t entry(const DiffCell& c) {
+    std::uint32_t& e = entryOf_[c.source];
+    if (e != kNone) return e;
+    const std::string_view text = t_.made[c.source];
+    if (text.size() <= 3) {
+      std::uint32_t key = static_cast<std::uint32_t>(text.size()) << 24;
+      for (std::size_t i = 0; i < text.size(); ++i)
+        key |= static_cast<std::uint32_t>(static_cast<unsigned char>(text[i])) << (8 * i);
+      const auto [it, added] =
+          byShortText_.try_emplace(key, static_cast<std::uint32_t>(texts_.size()));
+      if (!added) return e = it->second;
+    }
+    texts_.push_back(text);
+    bytes_ += text.size();
+    return e = static_cast<std::uint32_t>(texts_.size() - 1);
+  }
+
+  const std::vector<std::string_view>& texts() const { return texts_; }
+  std::size_t bytes() const { return bytes_; }
+
+ private:
+  static constexpr std::uint32_t kNone = ~0u;
+  const DiffTable& t_;
+  std::vector<std::uint32_t> entryOf_;  // by index in DiffTable::made
+  std::unordered_map<std::uint32_t, std::uint32_t> byShortText_;
+  std::vector<std::string_view> texts_;
+  std::size_t bytes_ = 0;
+};
+
+std::string errorReply(std::string_view message) {
+  std::string out;
+  out.push_back('\0');
+  putU32(out, static_cast<std::uint32_t>(message.size()));
+  out += message;
+  return out;
+}
+
 }  // namespace
 
 std::string binaryReply(const TableReply& reply) {
-  std::string out;
-  if (!reply.ok) {
-    out.push_back('\0');
-    putU32(out, static_cast<std::uint32_t>(reply.error.size()));
-    out += reply.error;
-    return out;
-  }
+  if (!reply.ok) return errorReply(reply.error);
   const DiffTable& t = reply.table;
-  std::size_t cells = 0, made = 0, textBytes = 0, width = 2 + t.columns.size();
+  std::size_t cells = 0, width = 2 + t.columns.size();
+  MadeTexts made(t);
   std::vector<std::string> changeHtml;
   std::size_t changeBytes = 0;
   for (const DiffRow& row : t.rows) {
@@ -119,17 +160,21 @@ std::string binaryReply(const TableReply& reply) {
     width = std::max(width, row.cells.size());
     for (const DiffCell& c : row.cells) {
       if (!isMade(c)) continue;
-      ++made;
-      textBytes += t.text(c).size();
+      made.entry(c);
       if (c.change < 0) continue;
       const CellChange& ch = t.changes[c.change];
       appendChangeHtml(changeHtml.emplace_back(), ch.before, ch.after, HtmlMarks::Characters);
       changeBytes += changeHtml.back().size();
     }
   }
+  const std::vector<std::string_view>& texts = made.texts();
+  // A made text's source word holds its entry times two.
+  if (texts.size() >= (kSourceTag >> 1)) return errorReply("the result has too many cells");
   // Everything is sized up front and written in place.
-  out.resize(1 + 13 * 4 + 4 + 4 * (t.rows.size() + cells) + 4 + 4 * made + 4 + textBytes +
-             t.rows.size() + 4 + 2 * width + 4 + 4 * changeHtml.size() + 4 + changeBytes);
+  std::string out;
+  out.resize(1 + 13 * 4 + 4 + 4 * (t.rows.size() + cells) + 4 + 4 * texts.size() + 4 +
+             made.bytes() + t.rows.size() + 4 + 2 * width + 4 + 4 * changeHtml.size() + 4 +
+             changeBytes);
   char* at = out.data();
   *at++ = '\1';
   const Summary& s = t.summary;
@@ -141,22 +186,16 @@ std::string binaryReply(const TableReply& reply) {
   at = writeU32(at, static_cast<std::uint32_t>(t.rows.size()));
   for (const DiffRow& row : t.rows) at = writeU32(at, static_cast<std::uint32_t>(row.cells.size()));
   for (const DiffRow& row : t.rows) {
-    for (const DiffCell& c : row.cells)
-      at = writeU32(at, isMade(c) ? (c.change >= 0 ? kChangedText : kMadeText) : c.source);
+    for (const DiffCell& c : row.cells) {
+      at = writeU32(at,
+                    isMade(c) ? 2 * made.entry(c) + (c.change >= 0 ? kChangedText : 0) : c.source);
+    }
   }
-  at = writeU32(at, static_cast<std::uint32_t>(made));
+  at = writeU32(at, static_cast<std::uint32_t>(texts.size()));
   bool sawED = false;
-  for (const DiffRow& row : t.rows) {
-    for (const DiffCell& c : row.cells) {
-      if (isMade(c)) at = writeU32(at, utf16Length(t.text(c), sawED));
-    }
-  }
-  at = writeU32(at, static_cast<std::uint32_t>(textBytes));
-  for (const DiffRow& row : t.rows) {
-    for (const DiffCell& c : row.cells) {
-      if (isMade(c)) at = writeCellText(at, t.text(c), sawED);
-    }
-  }
+  for (const std::string_view text : texts) at = writeU32(at, utf16Length(text, sawED));
+  at = writeU32(at, static_cast<std::uint32_t>(made.bytes()));
+  for (const std::string_view text : texts) at = writeCellText(at, text, sawED);
   for (const DiffRow& row : t.rows) *at++ = static_cast<char>(rowStyle(t, row));
   at = writeU32(at, static_cast<std::uint32_t>(width));
   for (const bool changed : {false, true}) {

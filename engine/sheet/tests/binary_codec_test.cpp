@@ -45,6 +45,8 @@ struct Decoded {
   std::vector<std::uint8_t> rowStyles;
   std::vector<std::uint8_t> plainStyles, changedStyles;
   std::vector<std::vector<std::u16string>> changeHtml;
+  std::vector<std::u16string> made;  // the reply's made texts
+  std::size_t madeCells = 0;         // cells that show one
 };
 
 // Texts cut from one UTF-16 text by their lengths.
@@ -90,6 +92,7 @@ Decoded decode(const std::string& bytes, const Alignment* al = nullptr) {
   const std::uint32_t textBytes = u32();
   const std::vector<std::u16string> made =
       cut(utf16(std::string_view(bytes).substr(p, textBytes)), lengths);
+  d.made = made;
   p += textBytes;
   d.rowStyles.assign(bytes.begin() + p, bytes.begin() + p + widths.size());
   p += widths.size();
@@ -120,10 +123,15 @@ Decoded decode(const std::string& bytes, const Alignment* al = nullptr) {
       } else if ((source & kSourceTag) == kFromModified && al) {
         row.push_back(lookup(al->b, index));
       } else {
-        EXPECT_TRUE(source == kMadeText || source == kChangedText);
-        EXPECT_LT(next, made.size());
-        row.push_back(made[next++]);
-        if (source == kChangedText) {
+        EXPECT_EQ(source & kSourceTag, kMadeText);
+        const std::uint32_t entry = source >> 1;
+        EXPECT_LT(entry, made.size());
+        // Entries come in order of first use.
+        EXPECT_LE(entry, next);
+        if (entry == next) ++next;
+        ++d.madeCells;
+        row.push_back(made.at(entry));
+        if (source & kChangedText) {
           EXPECT_LT(nextHtml, html.size());
           rowHtml.back() = html[nextHtml++];
         }
@@ -255,6 +263,32 @@ TEST(BinaryReply, MadeTextsCountUtf16UnitsAndLoneSurrogatesBecomeOneReplacement)
     EXPECT_TRUE(changed.substr(0, c.shown.size()) == c.shown) << c.cell;
     EXPECT_EQ(changed.back(), u'=') << c.cell;
   }
+}
+
+TEST(BinaryReply, EachMadeTextIsWrittenOnce) {
+  // Three changed rows of five columns: the unchanged columns show as "...",
+  // and each row's action is "->".
+  std::string original = "[[\"k\",\"a\",\"b\",\"c\",\"d\"]", modified = original;
+  for (int r = 1; r <= 3; ++r) {
+    const std::string k = std::to_string(r);
+    original += ",[\"" + k + "\",\"x\",\"y\",\"z\",\"old" + k + "\"]";
+    modified += ",[\"" + k + "\",\"x\",\"y\",\"z\",\"new" + k + "\"]";
+  }
+  const std::string request = "{\"type\":\"diff\",\"original\":" + original +
+                              "],\"modified\":" + modified + "],\"flags\":{}}";
+  auto bytes = std::make_unique<char[]>(request.size());
+  std::memcpy(bytes.get(), request.data(), request.size());
+  TableWorker worker;
+  const std::string reply = worker.consumeJsonBinaryReply(std::move(bytes), request.size());
+  const Decoded got = decode(reply, worker.alignment());
+  ASSERT_TRUE(got.ok);
+  std::vector<std::u16string> sorted = got.made;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_TRUE(std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end());
+  EXPECT_EQ(std::count(got.made.begin(), got.made.end(), u"..."), 1);
+  EXPECT_EQ(std::count(got.made.begin(), got.made.end(), u"->"), 1);
+  EXPECT_GT(got.madeCells, got.made.size() + 6);
+  EXPECT_TRUE(got.rows.back().back() == u"old3->new3");
 }
 
 TEST(BinaryReply, ErrorsCarryTheirMessage) {
