@@ -10,7 +10,9 @@
 // that compares again after an edit (no first touch of fresh memory).
 // Prints {contender, ms, cpuMs, maxRssMB, faults, outputRows}, cpuMs being the
 // process's CPU time during the timed call and faults its minor page faults
-// then (pages of memory touched for the first time). The request file is read and
+// then (pages of memory touched for the first time). With RUNS=N, N timed
+// runs follow in the process and the figures are their medians (allMs lists
+// each run's time). The request file is read and
 // parsed before timing: every contender starts from the same JS tables.
 import { readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
@@ -84,20 +86,33 @@ if (mode === 'warm') {
   run();
 }
 
-const faults0 = process.resourceUsage().minorPageFault;
-const cpu0 = process.cpuUsage();
-const t0 = performance.now();
-const rows = run();
-const ms = performance.now() - t0;
-const cpu = process.cpuUsage(cpu0);
+// Timed runs after the warm-up (the method's 5 when RUNS=5); their medians are printed.
+const runs = Math.max(1, Number(process.env.RUNS ?? 1));
+const median = (values) => [...values].sort((a, b) => a - b)[(values.length - 1) >> 1];
+const timed = [];
+let rows = 0;
+for (let i = 0; i < runs; i++) {
+  const faults0 = process.resourceUsage().minorPageFault;
+  const cpu0 = process.cpuUsage();
+  const t0 = performance.now();
+  rows = run();
+  const ms = performance.now() - t0;
+  const cpu = process.cpuUsage(cpu0);
+  timed.push({
+    ms,
+    cpuMs: (cpu.user + cpu.system) / 1000,
+    faults: process.resourceUsage().minorPageFault - faults0,
+  });
+}
 const maxRssMB = process.resourceUsage().maxRSS / 1024;
 console.log(
   JSON.stringify({
     contender: kind,
-    ms: Math.round(ms),
-    cpuMs: Math.round((cpu.user + cpu.system) / 1000),
+    ms: Math.round(median(timed.map((t) => t.ms))),
+    cpuMs: Math.round(median(timed.map((t) => t.cpuMs))),
     maxRssMB: Math.round(maxRssMB),
-    faults: process.resourceUsage().minorPageFault - faults0,
+    faults: median(timed.map((t) => t.faults)),
     outputRows: rows,
+    ...(runs > 1 && { allMs: timed.map((t) => Math.round(t.ms)) }),
   }),
 );

@@ -6,6 +6,8 @@
 # Usage (after run.sh has compiled the wrapper):
 #   bench/table/turns.sh ROWS MODE [ROUNDS] [CONTENDERS]
 # e.g. bench/table/turns.sh 50000 hot 5 "wasm daff-key daff-key-nohtml"
+# RUNS=5 times 5 runs in each process after its warm-up (the method exactly:
+# "hot" warms up on the same tables) and takes their medians.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 rows=$1 mode=$2 rounds=${3:-5}

@@ -161,8 +161,9 @@ std::string binaryReply(const TableReply& reply) {
     for (const DiffCell& c : row.cells) {
       if (!isMade(c)) continue;
       made.entry(c);
-      if (c.change < 0) continue;
-      const CellChange& ch = t.changes[c.change];
+      const int change = t.changeOf(c);
+      if (change < 0) continue;
+      const CellChange& ch = t.changes[change];
       appendChangeHtml(changeHtml.emplace_back(), ch.before, ch.after, HtmlMarks::Characters);
       changeBytes += changeHtml.back().size();
     }
@@ -187,8 +188,8 @@ std::string binaryReply(const TableReply& reply) {
   for (const DiffRow& row : t.rows) at = writeU32(at, static_cast<std::uint32_t>(row.cells.size()));
   for (const DiffRow& row : t.rows) {
     for (const DiffCell& c : row.cells) {
-      at = writeU32(at,
-                    isMade(c) ? 2 * made.entry(c) + (c.change >= 0 ? kChangedText : 0) : c.source);
+      at = writeU32(
+          at, isMade(c) ? 2 * made.entry(c) + (t.changeOf(c) >= 0 ? kChangedText : 0) : c.source);
     }
   }
   at = writeU32(at, static_cast<std::uint32_t>(texts.size()));

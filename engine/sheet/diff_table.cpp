@@ -23,7 +23,7 @@ std::string columnLabel(const Unit& u) {
 DiffCell sourced(DiffTable& t, const Grid& g, int r, int c, std::uint32_t side) {
   const std::size_t i = g.index(r, c);
   if (i >= (std::size_t{1} << 30)) return t.madeCell(g.text(r, c));
-  return {side | static_cast<std::uint32_t>(i), -1};
+  return {side | static_cast<std::uint32_t>(i)};
 }
 
 // What each aligned column is, with its schema label ("+++", "---", "(old)", ":").
@@ -269,10 +269,9 @@ void emitRows(const Context& x, const ColumnFacts& cols, const RowFacts& rows, c
         } else {
           CellChange ch{changedValue(a.present(u.l, cu.l), x0),
                         changedValue(b.present(u.r, cu.r), y0)};
-          DiffCell cell = t.madeCell(t.own(ch.before + t.separator + ch.after));
+          const std::string_view shown = t.own(ch.before + t.separator + ch.after);
           t.changes.push_back(std::move(ch));
-          cell.change = static_cast<int>(t.changes.size() - 1);
-          t.cellStore.push_back(cell);
+          t.cellStore.push_back(t.changedCell(shown, static_cast<int>(t.changes.size() - 1)));
         }
       } else if (hasA) {
         t.cellStore.push_back(sourced(t, a, u.l, cu.l, kFromOriginal));

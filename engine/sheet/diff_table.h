@@ -31,10 +31,10 @@ inline constexpr std::uint32_t kFromOriginal = 1u << 30;
 inline constexpr std::uint32_t kFromModified = 2u << 30;
 inline constexpr std::uint32_t kSourceTag = 3u << 30;
 
-// Eight bytes per output cell: a long result has millions of them.
+// Four bytes per output cell: a long result has millions of them. A changed
+// cell is a made text; DiffTable::changeOf finds its change.
 struct DiffCell {
   std::uint32_t source = kMadeText;  // the empty made text
-  int change = -1;                   // index into DiffTable::changes for a changed cell
 };
 
 inline bool isMade(const DiffCell& c) { return (c.source & kSourceTag) == kMadeText; }
@@ -62,7 +62,18 @@ struct DiffTable {
   // A cell showing `text`, which outlives the table (owned here, or static).
   DiffCell madeCell(std::string_view text) {
     made.push_back(text);
-    return {static_cast<std::uint32_t>(made.size() - 1), -1};
+    madeChange.push_back(-1);
+    return {static_cast<std::uint32_t>(made.size() - 1)};
+  }
+  // A made cell showing `text` for change `change` (an index into changes).
+  DiffCell changedCell(std::string_view text, int change) {
+    const DiffCell cell = madeCell(text);
+    madeChange.back() = change;
+    return cell;
+  }
+  // Index into changes of a changed cell; -1 for any other.
+  int changeOf(const DiffCell& c) const {
+    return (c.source & kSourceTag) == kMadeText ? madeChange[c.source] : -1;
   }
   std::string_view text(const DiffCell& c) const {
     const std::uint32_t i = c.source & ~kSourceTag;
@@ -79,6 +90,7 @@ struct DiffTable {
   const Grid* grids[2] = {nullptr, nullptr};  // the alignment's original and modified
   std::deque<std::string> owned;              // texts made here (labels, changed cells)
   std::vector<std::string_view> made{""};     // made cells' texts, the empty one first
+  std::vector<int> madeChange{-1};            // by made text: its change, or -1
   std::vector<DiffCell> cellStore;            // all rows' cells, one after another
   std::vector<DiffRow> rows;
   std::vector<ColumnKind> columns;  // one per shown column (cells from [2])

@@ -142,7 +142,7 @@ const char* rowClass(const DiffTable& t, const DiffRow& row) {
 }
 
 const char* cellClasses(const DiffTable& t, std::size_t i, const DiffCell& cell) {
-  return cellClassName(cellStyle(t, i, cell.change >= 0));
+  return cellClassName(cellStyle(t, i, t.changeOf(cell) >= 0));
 }
 
 // Writes straight into a string's bytes: room is made once per cell for the
@@ -185,8 +185,8 @@ std::size_t htmlSizeHint(const DiffTable& t) {
       const DiffCell& cell = row.cells[i];
       const char* classes = cellClasses(t, i, cell);
       n += 9 + (classes ? 9 + std::char_traits<char>::length(classes) : 0);
-      if (cell.change >= 0) {
-        const CellChange& ch = t.changes[cell.change];
+      if (const int change = t.changeOf(cell); change >= 0) {
+        const CellChange& ch = t.changes[change];
         n += ch.before.size() + 7 + ch.after.size();
       } else {
         n += t.text(cell).size();
@@ -225,8 +225,8 @@ std::string renderHtml(const DiffTable& t, HtmlMarks marks) {
       const DiffCell& cell = row.cells[i];
       std::string_view text = t.text(cell);
       bool escape = true;
-      if (cell.change >= 0) {
-        const CellChange& ch = t.changes[cell.change];
+      if (const int index = t.changeOf(cell); index >= 0) {
+        const CellChange& ch = t.changes[index];
         change.clear();
         appendChangeHtml(change, ch.before, ch.after, marks);
         text = change;
