@@ -283,6 +283,48 @@ describe('a request packed into the room it guesses', () => {
     expect(tables).toEqual([packedAlone(rows), packedAlone(modified)]);
   });
 
+  // What packing must give, written plainly: JavaScript's text of each scalar as UTF-8.
+  const expectedPacking = (rows: unknown[][]): PackedTable => {
+    const texts = rows.flat().map((v) => {
+      if (typeof v === 'string') return v;
+      if (typeof v === 'boolean' || (typeof v === 'number' && Number.isFinite(v))) return String(v);
+      return null;
+    });
+    const text = new TextEncoder().encode(texts.map((t) => t ?? '').join(''));
+    return {
+      rowCells: Int32Array.from(rows, (row) => row.length),
+      codes: Int32Array.from(texts, (t) => (t === null ? -1 : t.length)),
+      text,
+      ascii: text.every((b) => b < 0x80),
+    };
+  };
+
+  it('packs seeded tables of every kind of cell as JavaScript writes them', () => {
+    let seed = 20261215;
+    const next = () => (seed = (Math.imul(seed, 1103515245) + 12345) >>> 0) / 2 ** 32;
+    const words = ['', 'a', 'plain text', 'Zürich', '東京 x', '😀', 'a\tb', '"q"'];
+    const cell = (): unknown => {
+      const k = next();
+      if (k < 0.3) return words[Math.floor(next() * words.length)];
+      if (k < 0.45) return Math.floor((next() - 0.5) * 1e6);
+      if (k < 0.6) return Math.round((next() - 0.5) * 1e6) / 100;
+      if (k < 0.8) return (next() - 0.5) * 10 ** Math.floor(next() * 40 - 20); // most go to JSON
+      if (k < 0.88) return next() < 0.5;
+      return [null, undefined, NaN, Infinity, -0, 2 ** 53][Math.floor(next() * 6)];
+    };
+    for (const rowCount of [1, 40, 6000]) {
+      const table = () =>
+        Array.from({ length: rowCount }, () =>
+          Array.from({ length: Math.floor(next() * 9) }, cell),
+        );
+      const [original, modified] = [table(), table()];
+      expect(packInto(original, modified).tables, `${rowCount} rows`).toEqual([
+        expectedPacking(original),
+        expectedPacking(modified),
+      ]);
+    }
+  });
+
   it('measures the tables and packs again when they outgrow the guess', () => {
     const rows = outgrowing('ab');
     const { sizes } = packInto(rows, rows);
