@@ -169,8 +169,8 @@ std::string binaryReply(const TableReply& reply) {
     }
   }
   const std::vector<std::string_view>& texts = made.texts();
-  // A made text's source word holds its entry times two.
-  if (texts.size() >= (kSourceTag >> 1)) return errorReply("the result has too many cells");
+  // A made text's source word, its entry times two plus one, stays below the tags.
+  if (texts.size() > (kFromOriginal >> 1)) return errorReply("the result has too many cells");
   // Everything is sized up front and written in place.
   std::string out;
   out.resize(1 + 13 * 4 + 4 + 4 * (t.rows.size() + cells) + 4 + 4 * texts.size() + 4 +
