@@ -161,6 +161,11 @@ describe('fixed column widths', () => {
     expect(index).toBeGreaterThan(first);
   });
 
+  it('leaves the index column room for its comment mark beside a short label', () => {
+    // Padding 20 px, mark 1.2em at 12 px plus its 4 px margin, and "1:1" in 12 px monospace.
+    expect(columnWidthsOf([['1:1', '', 'x']])[0]).toBeGreaterThanOrEqual(20 + 18.4 + 3 * 7.3);
+  });
+
   it('caps very long texts', () => {
     expect(columnWidthsOf([['1:1', '', 'x'.repeat(1000)]])[1]).toBe(480);
   });

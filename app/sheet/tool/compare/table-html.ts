@@ -111,7 +111,8 @@ export function columnWidthsOf(
   const widths: number[] = [];
   for (let c = 0; c < longest.length; c++) {
     if (c === 1) continue;
-    const extra = c === 0 ? 34 : 22;
+    // Padding; index cells also hold the comment mark (1.2em and its margin, wider with a count).
+    const extra = c === 0 ? 48 : 22;
     widths.push(Math.round(Math.min(480, Math.max(48, (longest[c] ?? 0) * charWidth + extra))));
   }
   return widths;
