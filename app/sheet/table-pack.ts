@@ -170,12 +170,12 @@ type Target = { rowCells: Int32Array; codes: Int32Array; text: Uint8Array } | nu
 const OUTGREW = 'outgrew';
 
 /** The room of a table; null when it is not an array of arrays of scalars. */
-function measure(rows: unknown): TableRoom | null {
-  if (!isTable(rows)) return null;
-  let cells = 0;
+function measure(table: unknown): TableRoom | null {
+  const cells = cellCount(table);
+  if (cells < 0) return null;
+  const rows = table as unknown[][];
   let text = 0;
   for (const row of rows) {
-    cells += row.length;
     for (let k = 0; k < row.length; k++) {
       const v = row[k];
       if (typeof v === 'string') text += 3 * v.length;
@@ -314,7 +314,10 @@ function placeLong(
   return w;
 }
 
-/** Text room from the texts of the first rows, so that it rarely regrows. */
+/**
+ * Text room of a buffer that can grow, from the texts' lengths in the first
+ * rows (textGuess, for a room that cannot, also reads their characters).
+ */
 function textEstimate(rows: unknown[][]): number {
   const sample = Math.min(rows.length, 256);
   let units = 0;
@@ -335,8 +338,6 @@ function cellCount(rows: unknown): number {
   }
   return cells;
 }
-
-const isTable = (rows: unknown): rows is unknown[][] => cellCount(rows) >= 0;
 
 export const align8 = (n: number) => (n + 7) & ~7;
 
