@@ -25,6 +25,9 @@ void reuseFreedMemory() {
 #if defined(__GLIBC__)
   mallopt(M_MMAP_THRESHOLD, 32 << 20);
   mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  // One arena for every thread: a reading thread's blocks come from the same
+  // heap, on the same huge pages, as the main thread's.
+  mallopt(M_ARENA_MAX, 1);
 #endif
 }
 

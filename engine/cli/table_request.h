@@ -23,11 +23,18 @@ struct TableRequest {
 // parser, which names the fault.
 bool readTableRequest(const InputText& text, TableRequest& out);
 
+// Requests from this size on have their second table read on a second
+// thread while the first is read.
+constexpr std::size_t kTableAheadFrom = 1 << 20;
+
 // The same in one pass without a parser, for the usual shape: an object
 // with "type", "original", "modified" and at most "flags" (an object of
 // scalars), each once. False for anything else, which readTableRequest then
-// reads. Both readers give the same grids.
-bool scanTableRequest(const InputText& text, TableRequest& out);
+// reads. Both readers give the same grids, whatever `aheadFrom` is.
+bool scanTableRequest(const InputText& text, TableRequest& out, std::size_t aheadFrom);
+inline bool scanTableRequest(const InputText& text, TableRequest& out) {
+  return scanTableRequest(text, out, kTableAheadFrom);
+}
 
 // Adds the JSON number `token` as the text JavaScript writes for it: the
 // token itself when it is `own` (numberEnd), else its value written anew.

@@ -1,4 +1,8 @@
+#include <cstring>
+#include <optional>
 #include <string_view>
+#include <system_error>
+#include <thread>
 
 #include "json_scan.h"
 #include "number_token.h"
@@ -6,47 +10,56 @@
 
 // A direct reader for the usual "diff" request: cells are found and copied
 // into the grids straight from the input, in one pass, without the parser's
-// index of the whole text.
+// index of the whole text. In a large request the second table is read on a
+// second thread while the first is read (TableAhead).
 
 namespace jx::cli {
 namespace {
 
 using json_scan::skipSpace;
 
+class TableAhead;
+
 class Scanner {
  public:
-  explicit Scanner(const InputText& text)
-      : p_(text.data.get()),
+  // Reads from `at` (the text's start by default).
+  explicit Scanner(const InputText& text, const char* at = nullptr)
+      : text_(text),
+        p_(at != nullptr ? at : text.data.get()),
         end_(text.data.get() + text.size),
         size_(text.size),
         unescaped_(text.size) {}
 
-  bool request(TableRequest& out) {
-    if (!punct('{')) return false;
-    bool type = false, original = false, modified = false, flags = false;
-    for (;;) {
-      std::string_view name;
-      if (!string(name) || !punct(':')) return false;
-      bool ok = false;
-      if (name == "type" && !type) {
-        std::string_view value;
-        ok = type = string(value) && value == "diff";
-      } else if (name == "original" && !original) {
-        ok = original = table(out.original);
-      } else if (name == "modified" && !modified) {
-        ok = modified = table(out.modified);
-      } else if (name == "flags" && !flags) {
-        ok = flags = readFlags(out.flags);
+  bool request(TableRequest& out, std::size_t aheadFrom);
+
+  // An array of arrays of scalars.
+  bool table(sheet::Grid& grid) {
+    if (!punct('[')) return false;
+    grid = sheet::Grid();
+    grid.reserve(0, size_);
+    p_ = skipSpace(p_, end_);
+    if (p_ < end_ && *p_ == ']') return ++p_, true;
+    for (bool sized = false;;) {
+      if (!punct('[') || !row(grid)) return false;
+      if (!sized) {
+        sized = true;
+        reserveRows(grid, size_);
       }
-      if (!ok) return false;
       const char c = next();
-      if (c == '}') break;
+      if (c == ']') return true;
       if (c != ',') return false;
     }
-    return type && original && modified && skipSpace(p_, end_) == end_;
   }
 
+  const char* at() const { return p_; }
+
  private:
+  // Starts reading the table `name` ahead, from its name found after here.
+  void readAhead(std::optional<TableAhead>& ahead, std::string_view name);
+  // The second table field, whose name is at `nameAt`: the table read ahead
+  // when the search ahead found its name there, else read here.
+  bool tableField(const char* nameAt, std::optional<TableAhead>& ahead, sheet::Grid& grid);
+
   // The next character after space, taken; '\0' at the end.
   char next() {
     p_ = skipSpace(p_, end_);
@@ -74,25 +87,6 @@ class Scanner {
     }
     p_ += word.size();
     return true;
-  }
-
-  // An array of arrays of scalars.
-  bool table(sheet::Grid& grid) {
-    if (!punct('[')) return false;
-    grid = sheet::Grid();
-    grid.reserve(0, size_);
-    p_ = skipSpace(p_, end_);
-    if (p_ < end_ && *p_ == ']') return ++p_, true;
-    for (bool sized = false;;) {
-      if (!punct('[') || !row(grid)) return false;
-      if (!sized) {
-        sized = true;
-        reserveRows(grid, size_);
-      }
-      const char c = next();
-      if (c == ']') return true;
-      if (c != ',') return false;
-    }
   }
 
   // The cells of a row whose '[' is read.
@@ -194,16 +188,140 @@ class Scanner {
     return false;
   }
 
+  const InputText& text_;
   const char* p_;
   const char* end_;
   std::size_t size_;
   json_scan::Unescaped unescaped_;
 };
 
+// The opening quote of the first field name `name` whose ':' comes at or
+// after `from` (the name itself lies after `begin`), and that ':'. Found by
+// its ':' alone, so text inside a string can pass for it: the table read
+// from there counts only when the sequential reading meets that very name.
+const char* findFieldName(const char* begin, const char* from, const char* end,
+                          std::string_view name, const char*& colon) {
+  const std::size_t quoted = name.size() + 2;
+  for (const char* p = from; (p = static_cast<const char*>(std::memchr(p, ':', end - p)));) {
+    colon = p++;
+    const char* q = colon;
+    while (q > begin && json_scan::isSpace(q[-1])) --q;
+    if (static_cast<std::size_t>(q - begin) >= quoted && q[-1] == '"' && q[-quoted] == '"' &&
+        std::memcmp(q - quoted + 1, name.data(), name.size()) == 0) {
+      return q - quoted;
+    }
+  }
+  return nullptr;
+}
+
+// Where the name of the table after the one starting at `from` is likely
+// to be found: tables of about the same size meet near the middle of the
+// text left, so the search starts a little before it, and goes back to
+// `from` when it finds nothing there.
+const char* findNextTable(const char* from, const char* end, std::string_view name,
+                          const char*& colon) {
+  const char* near = from + (end - from) * 3 / 8;
+  const char* found = findFieldName(from, near, end, name, colon);
+  return found != nullptr ? found : findFieldName(from, from, near, name, colon);
+}
+
+// The table named `name`, searched for from `from` and read on a thread of
+// its own while the reading that started it goes on.
+class TableAhead {
+ public:
+  TableAhead(const InputText& text, const char* from, std::string_view name)
+      : thread_([this, &text, from, name] {
+          const char* colon = nullptr;
+          nameAt_ = findNextTable(from, text.data.get() + text.size, name, colon);
+          if (nameAt_ == nullptr) return;
+          // A table too large for the grid fails here the way it will fail
+          // when the main reading reads it itself.
+          try {
+            Scanner scanner(text, colon + 1);
+            if (scanner.table(grid_)) after_ = scanner.at();
+          } catch (...) {
+            after_ = nullptr;
+          }
+        }) {}
+  ~TableAhead() { wait(); }
+  TableAhead(const TableAhead&) = delete;
+  TableAhead& operator=(const TableAhead&) = delete;
+
+  // The table read ahead, when its name was found at `nameAt`.
+  bool take(const char* nameAt, sheet::Grid& grid, const char*& after) {
+    wait();
+    if (nameAt != nameAt_ || after_ == nullptr) return false;
+    grid = std::move(grid_);
+    after = after_;
+    return true;
+  }
+
+ private:
+  void wait() {
+    if (thread_.joinable()) thread_.join();
+  }
+
+  const char* nameAt_ = nullptr;
+  const char* after_ = nullptr;
+  sheet::Grid grid_;
+  std::thread thread_;  // last: starts once the fields above are made
+};
+
+bool Scanner::request(TableRequest& out, std::size_t aheadFrom) {
+  if (!punct('{')) return false;
+  std::optional<TableAhead> ahead;
+  bool type = false, original = false, modified = false, flags = false;
+  for (;;) {
+    std::string_view name;
+    p_ = skipSpace(p_, end_);
+    const char* nameAt = p_;
+    if (!string(name) || !punct(':')) return false;
+    bool ok = false;
+    if (name == "type" && !type) {
+      std::string_view value;
+      ok = type = string(value) && value == "diff";
+    } else if ((name == "original" && !original) || (name == "modified" && !modified)) {
+      const bool isOriginal = name == "original";
+      sheet::Grid& grid = isOriginal ? out.original : out.modified;
+      if (!original && !modified) {
+        if (size_ >= aheadFrom) readAhead(ahead, isOriginal ? "modified" : "original");
+        ok = table(grid);
+      } else {
+        ok = tableField(nameAt, ahead, grid);
+      }
+      (isOriginal ? original : modified) = ok;
+    } else if (name == "flags" && !flags) {
+      ok = flags = readFlags(out.flags);
+    }
+    if (!ok) return false;
+    const char c = next();
+    if (c == '}') break;
+    if (c != ',') return false;
+  }
+  return type && original && modified && skipSpace(p_, end_) == end_;
+}
+
+void Scanner::readAhead(std::optional<TableAhead>& ahead, std::string_view name) {
+  try {
+    ahead.emplace(text_, p_, name);
+  } catch (const std::system_error&) {
+    // No thread to be had: the table is read in order.
+  }
+}
+
+bool Scanner::tableField(const char* nameAt, std::optional<TableAhead>& ahead, sheet::Grid& grid) {
+  const char* after = nullptr;
+  if (ahead && ahead->take(nameAt, grid, after)) {
+    p_ = after;
+    return true;
+  }
+  return table(grid);
+}
+
 }  // namespace
 
-bool scanTableRequest(const InputText& text, TableRequest& out) {
-  return Scanner(text).request(out);
+bool scanTableRequest(const InputText& text, TableRequest& out, std::size_t aheadFrom) {
+  return Scanner(text).request(out, aheadFrom);
 }
 
 }  // namespace jx::cli

@@ -1,6 +1,7 @@
 // Fuzzes the direct request readers against the parser-based ones: the same
 // bytes as a table request and as a word request. Whatever a direct reader
-// takes, the parser-based reader must take too, with the same result.
+// takes, the parser-based reader must take too, with the same result. The
+// table reader must also read the same with its second table read ahead.
 #include <simdjson.h>
 
 #include <cstddef>
@@ -45,8 +46,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::memset(text.data.get() + size, 0, simdjson::SIMDJSON_PADDING);
   text.size = size;
 
-  TableRequest scanned;
-  if (scanTableRequest(text, scanned)) {
+  TableRequest scanned, ahead;
+  const bool taken = scanTableRequest(text, scanned, SIZE_MAX);
+  require(scanTableRequest(text, ahead, 0) == taken);
+  if (taken) {
+    sameGrid(scanned.original, ahead.original);
+    sameGrid(scanned.modified, ahead.modified);
+    sameFlags(scanned.flags, ahead.flags);
     TableRequest parsed;
     require(readTableRequest(text, parsed));
     sameGrid(scanned.original, parsed.original);

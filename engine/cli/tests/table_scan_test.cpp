@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,18 @@ void expectSameFlags(const sheet::DisplayFlags& a, const sheet::DisplayFlags& b)
   EXPECT_EQ(a.ignoreWhitespace, b.ignoreWhitespace);
   EXPECT_EQ(a.showUnchangedRows, b.showUnchangedRows);
   EXPECT_EQ(a.showUnchangedColumns, b.showUnchangedColumns);
+}
+
+// With its second table read ahead on a thread (from any size) and without
+// (never), the direct reader takes the same requests and gives the same grids.
+void expectSameWithReadAhead(const InputText& text) {
+  TableRequest alone, ahead;
+  const bool taken = scanTableRequest(text, alone, SIZE_MAX);
+  ASSERT_EQ(scanTableRequest(text, ahead, 0), taken);
+  if (!taken) return;
+  expectSameGrid(ahead.original, alone.original);
+  expectSameGrid(ahead.modified, alone.modified);
+  expectSameFlags(ahead.flags, alone.flags);
 }
 
 std::string diffOf(const std::string& original, const std::string& modified,
@@ -94,6 +107,7 @@ TEST(TableScan, ReadsLikeTheParserOrLeavesTheRequest) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const InputText text = paddedText(c.json);
+    expectSameWithReadAhead(text);
     TableRequest scanned;
     ASSERT_EQ(scanTableRequest(text, scanned), c.scanned);
     if (!c.scanned) continue;
@@ -145,11 +159,54 @@ TEST(TableScan, LargeTableMatchesTheParser) {
     modified += sep + "[\"" + std::to_string(r) + "\",\"x\\ty\"]";
   }
   const InputText text = paddedText(diffOf(original + "]", modified + "]"));
+  expectSameWithReadAhead(text);
   TableRequest scanned, parsed;
   ASSERT_TRUE(scanTableRequest(text, scanned));
   ASSERT_TRUE(readTableRequest(text, parsed));
   expectSameGrid(scanned.original, parsed.original);
   expectSameGrid(scanned.modified, parsed.modified);
+}
+
+// The second table is read ahead from where a search finds its name, a
+// search that text elsewhere can mislead. What is read there counts only
+// when the reading in order reaches that very name.
+TEST(TableScan, ReadAheadCountsOnlyWhereTheNameReallyStands) {
+  struct Case {
+    const char* name;
+    std::string json;
+    bool scanned;
+  };
+  const std::vector<Case> cases = {
+      {"a flag of the same name first",
+       R"({"type":"diff","original":[["a"]],"flags":{"modified":[["x"]]},"modified":[["b"]]})",
+       false},
+      {"a flag of the same name that is no table",
+       R"({"type":"diff","original":[["a"]],"flags":{"modified":1},"modified":[["b"]]})", true},
+      {"the name as an object key in the first table",
+       diffOf(R"([[{"modified":[["x"]]}]])", R"([["b"]])"), false},
+      {"the name inside texts of the first table",
+       diffOf(R"([["\"modified\":[[\"x\"]]","modified",":"]])", R"([["b"]])"), true},
+      {"space before the colon", R"({"type":"diff","original":[["a"]],"modified" :	[["b"]]})",
+       true},
+      {"an escaped name", R"({"type":"diff","original":[["a"]],"modified":[["b"]]})", true},
+      {"modified first", R"({"modified":[["b"]],"type":"diff","original":[["a"],[1]]})", true},
+      {"the second table bad", diffOf(R"([["a"]])", R"([["b"],[[1]]])"), false},
+      {"the second table given twice", diffOf(R"([["a"]])", R"([["b"]],"modified":[["c"]])"),
+       false},
+      {"the second table missing", R"({"type":"diff","original":[["a"]]})", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const InputText text = paddedText(c.json);
+    expectSameWithReadAhead(text);
+    TableRequest ahead;
+    ASSERT_EQ(scanTableRequest(text, ahead, 0), c.scanned);
+    if (!c.scanned) continue;
+    TableRequest parsed;
+    ASSERT_TRUE(readTableRequest(text, parsed));
+    expectSameGrid(ahead.original, parsed.original);
+    expectSameGrid(ahead.modified, parsed.modified);
+  }
 }
 
 }  // namespace
