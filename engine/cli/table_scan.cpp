@@ -201,12 +201,12 @@ class Scanner {
 // from there counts only when the sequential reading meets that very name.
 const char* findFieldName(const char* begin, const char* from, const char* end,
                           std::string_view name, const char*& colon) {
-  const std::size_t quoted = name.size() + 2;
+  const auto quoted = static_cast<std::ptrdiff_t>(name.size() + 2);
   for (const char* p = from; (p = static_cast<const char*>(std::memchr(p, ':', end - p)));) {
     colon = p++;
     const char* q = colon;
     while (q > begin && json_scan::isSpace(q[-1])) --q;
-    if (static_cast<std::size_t>(q - begin) >= quoted && q[-1] == '"' && q[-quoted] == '"' &&
+    if (q - begin >= quoted && q[-1] == '"' && q[-quoted] == '"' &&
         std::memcmp(q - quoted + 1, name.data(), name.size()) == 0) {
       return q - quoted;
     }
