@@ -3,6 +3,7 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace jx::cli::json_scan {
 namespace {
@@ -24,6 +25,25 @@ long hex4(const char* p, const char* end) {
     v = v * 16 + d;
   }
   return v;
+}
+
+// The opening quote of the first field name `name` whose ':' comes at or
+// after `from` (the name itself lies after `begin`), and that ':'. Found by
+// its ':' alone, so text inside a string can pass for it: the table read
+// from there counts only when the sequential reading meets that very name.
+const char* findFieldName(const char* begin, const char* from, const char* end,
+                          std::string_view name, const char*& colon) {
+  const auto quoted = static_cast<std::ptrdiff_t>(name.size() + 2);
+  for (const char* p = from; (p = static_cast<const char*>(std::memchr(p, ':', end - p)));) {
+    colon = p++;
+    const char* q = colon;
+    while (q > begin && json_scan::isSpace(q[-1])) --q;
+    if (q - begin >= quoted && q[-1] == '"' && q[-quoted] == '"' &&
+        std::memcmp(q - quoted + 1, name.data(), name.size()) == 0) {
+      return q - quoted;
+    }
+  }
+  return nullptr;
 }
 
 char* putUtf8(char* out, long cp) {
@@ -108,6 +128,13 @@ const char* readEscaped(const char* start, const char* p, const char* end, bool 
 
 bool validUtf8(const char* begin, const char* end) {
   return simdjson::validate_utf8(begin, static_cast<std::size_t>(end - begin));
+}
+
+const char* findFieldAhead(const char* from, const char* end, std::string_view name,
+                           const char*& colon) {
+  const char* near = from + (end - from) * 3 / 8;
+  const char* found = findFieldName(from, near, end, name, colon);
+  return found != nullptr ? found : findFieldName(from, from, near, name, colon);
 }
 
 }  // namespace jx::cli::json_scan

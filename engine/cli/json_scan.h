@@ -72,6 +72,16 @@ inline const char* stringStop(const char* p, bool& nonAscii) {
 #endif
 }
 
+// For reading a request's two halves side by side: the opening quote of the
+// field name `name` that likely follows the value starting at `from`, and
+// the ':' after it, or nullptr. Two values of about the same size meet near
+// the middle of what is left, so the search starts a little before it, and
+// goes back to `from` when it finds nothing there. The name is recognised by
+// its ':' alone, so text inside a string can pass for it: what is read from
+// there counts only when the reading in order meets that very name.
+const char* findFieldAhead(const char* from, const char* end, std::string_view name,
+                           const char*& colon);
+
 // JSON text is UTF-8 throughout; outside strings a reader takes ASCII only.
 bool validUtf8(const char* begin, const char* end);
 

@@ -55,6 +55,7 @@ class KeyIds {
   }
   std::int32_t id(std::string_view key) { return id(probe(key)); }
   std::int32_t size() const { return static_cast<std::int32_t>(keys_.size()); }
+  std::string_view key(std::int32_t id) const { return keys_[static_cast<std::size_t>(id)]; }
   ~KeyIds();
   KeyIds(const KeyIds&) = delete;
   KeyIds& operator=(const KeyIds&) = delete;

@@ -195,36 +195,6 @@ class Scanner {
   json_scan::Unescaped unescaped_;
 };
 
-// The opening quote of the first field name `name` whose ':' comes at or
-// after `from` (the name itself lies after `begin`), and that ':'. Found by
-// its ':' alone, so text inside a string can pass for it: the table read
-// from there counts only when the sequential reading meets that very name.
-const char* findFieldName(const char* begin, const char* from, const char* end,
-                          std::string_view name, const char*& colon) {
-  const auto quoted = static_cast<std::ptrdiff_t>(name.size() + 2);
-  for (const char* p = from; (p = static_cast<const char*>(std::memchr(p, ':', end - p)));) {
-    colon = p++;
-    const char* q = colon;
-    while (q > begin && json_scan::isSpace(q[-1])) --q;
-    if (q - begin >= quoted && q[-1] == '"' && q[-quoted] == '"' &&
-        std::memcmp(q - quoted + 1, name.data(), name.size()) == 0) {
-      return q - quoted;
-    }
-  }
-  return nullptr;
-}
-
-// Where the name of the table after the one starting at `from` is likely
-// to be found: tables of about the same size meet near the middle of the
-// text left, so the search starts a little before it, and goes back to
-// `from` when it finds nothing there.
-const char* findNextTable(const char* from, const char* end, std::string_view name,
-                          const char*& colon) {
-  const char* near = from + (end - from) * 3 / 8;
-  const char* found = findFieldName(from, near, end, name, colon);
-  return found != nullptr ? found : findFieldName(from, from, near, name, colon);
-}
-
 // The table named `name`, searched for from `from` and read on a thread of
 // its own while the reading that started it goes on.
 class TableAhead {
@@ -232,13 +202,19 @@ class TableAhead {
   TableAhead(const InputText& text, const char* from, std::string_view name)
       : thread_([this, &text, from, name] {
           const char* colon = nullptr;
-          nameAt_ = findNextTable(from, text.data.get() + text.size, name, colon);
+          nameAt_ = json_scan::findFieldAhead(from, text.data.get() + text.size, name, colon);
           if (nameAt_ == nullptr) return;
           // A table too large for the grid fails here the way it will fail
           // when the main reading reads it itself.
           try {
+            // Built on this thread's own stack: the grid's counters share no
+            // cache line with the reading in order.
+            sheet::Grid grid;
             Scanner scanner(text, colon + 1);
-            if (scanner.table(grid_)) after_ = scanner.at();
+            if (scanner.table(grid)) {
+              grid_ = std::move(grid);
+              after_ = scanner.at();
+            }
           } catch (...) {
             after_ = nullptr;
           }

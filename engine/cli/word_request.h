@@ -29,6 +29,13 @@ bool readWordRequest(simdjson::ondemand::parser& parser, const InputText& text, 
 // The same for the usual shape only, {"a": [strings], "b": [strings]} in this
 // order with nothing else, read in one pass without a parser; false for
 // anything else, which readWordRequest then reads. Both number keys alike.
-bool scanWordRequest(const InputText& text, WordRequest& out);
+// From `aheadFrom` bytes on, "b" is read on a second thread while "a" is
+// read; the ids are the same. Below 4 MB the thread's start and its own key
+// table cost about what it saves (no gain measured at 2.6 MB).
+constexpr std::size_t kWordAheadFrom = 4 << 20;
+bool scanWordRequest(const InputText& text, WordRequest& out, std::size_t aheadFrom);
+inline bool scanWordRequest(const InputText& text, WordRequest& out) {
+  return scanWordRequest(text, out, kWordAheadFrom);
+}
 
 }  // namespace jx::cli

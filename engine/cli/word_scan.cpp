@@ -1,7 +1,11 @@
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <new>
+#include <optional>
 #include <string_view>
+#include <system_error>
+#include <thread>
 
 #include "json_scan.h"
 #include "key_ids.h"
@@ -10,7 +14,8 @@
 // A direct reader for the usual request, {"a": [strings], "b": [strings]} and
 // nothing else: each key is found, hashed and numbered straight from the
 // input, in one pass. The lookups run a few keys behind the scan, so that the
-// slot a lookup needs is already on its way into the cache.
+// slot a lookup needs is already on its way into the cache. In a large
+// request "b" is read on a second thread while "a" is read (KeysAhead).
 
 namespace jx::cli {
 namespace {
@@ -19,8 +24,16 @@ using json_scan::skipSpace;
 
 class Scanner {
  public:
-  Scanner(const InputText& text, KeyIds& ids)
-      : p_(text.data.get()), end_(text.data.get() + text.size), ids_(ids), unescaped_(text.size) {}
+  // Reads from `at` (the text's start by default).
+  Scanner(const InputText& text, KeyIds& ids, const char* at = nullptr)
+      : p_(at != nullptr ? at : text.data.get()),
+        end_(text.data.get() + text.size),
+        ids_(ids),
+        unescaped_(text.size) {}
+
+  const char* at() const { return p_; }
+  void moveTo(const char* at) { p_ = at; }
+  const char* nextText() { return p_ = skipSpace(p_, end_); }
 
   // Reads `text` (a literal without escapes) after optional space.
   bool expect(std::string_view text) {
@@ -101,20 +114,95 @@ class Scanner {
   unsigned pending_ = 0;
 };
 
+// A text's vocabulary grows about with the square root of its length
+// (Heaps' law): a table sized so starts near its final size.
+std::size_t vocabularyOf(std::size_t bytes) {
+  return static_cast<std::size_t>(8 * std::sqrt(static_cast<double>(bytes)));
+}
+
+// The keys of "b", searched for from `from` and read on a thread of their
+// own, numbered by a table of their own in their order of first appearance.
+class KeysAhead {
+ public:
+  KeysAhead(const InputText& text, const char* from)
+      : side_(std::make_unique<Side>(text)), thread_([this, &text, from] {
+          const char* colon = nullptr;
+          nameAt_ = json_scan::findFieldAhead(from, text.data.get() + text.size, "b", colon);
+          if (nameAt_ == nullptr) return;
+          Side& side = *side_;
+          side.scanner.moveTo(colon + 1);
+          try {
+            if (side.scanner.readKeys(side.keys)) after_ = side.scanner.at();
+          } catch (const std::bad_alloc&) {
+            after_ = nullptr;  // read again in order, where it fails alike
+          }
+        }) {}
+  ~KeysAhead() { wait(); }
+  KeysAhead(const KeysAhead&) = delete;
+  KeysAhead& operator=(const KeysAhead&) = delete;
+
+  // The keys read ahead, when their name was found at `nameAt`, numbered
+  // on from `ids` as reading them in order after "a" would number them.
+  bool take(const char* nameAt, KeyIds& ids, std::vector<std::int32_t>& out, const char*& after) {
+    wait();
+    if (nameAt != nameAt_ || after_ == nullptr) return false;
+    const KeyIds& own = side_->ids;
+    std::vector<std::int32_t> renumbered(static_cast<std::size_t>(own.size()));
+    for (std::int32_t k = 0; k < own.size(); ++k) {
+      renumbered[static_cast<std::size_t>(k)] = ids.id(own.key(k));
+    }
+    out = std::move(side_->keys);
+    for (std::int32_t& id : out) id = renumbered[static_cast<std::size_t>(id)];
+    after = after_;
+    return true;
+  }
+
+ private:
+  // What the thread writes as it reads, on the heap, away from the reading
+  // in order: sharing its cache lines would slow both.
+  struct Side {
+    explicit Side(const InputText& text) : ids(vocabularyOf(text.size / 2)), scanner(text, ids) {}
+    KeyIds ids;
+    Scanner scanner;  // holds the unescaped keys that ids names
+    std::vector<std::int32_t> keys;
+  };
+
+  void wait() {
+    if (thread_.joinable()) thread_.join();
+  }
+
+  std::unique_ptr<Side> side_;
+  const char* nameAt_ = nullptr;
+  const char* after_ = nullptr;
+  std::thread thread_;  // last: starts once the fields above are made
+};
+
 }  // namespace
 
-bool scanWordRequest(const InputText& text, WordRequest& out) {
-  // A text's vocabulary grows about with the square root of its length
-  // (Heaps' law): the table starts near its final size.
-  KeyIds ids(static_cast<std::size_t>(8 * std::sqrt(static_cast<double>(text.size))));
+bool scanWordRequest(const InputText& text, WordRequest& out, std::size_t aheadFrom) {
+  KeyIds ids(vocabularyOf(text.size));
   Scanner scan(text, ids);
   out.a.clear();
   out.b.clear();
-  if (!scan.expect("{") || !scan.expect("\"a\"") || !scan.expect(":") || !scan.readKeys(out.a) ||
-      !scan.expect(",") || !scan.expect("\"b\"") || !scan.expect(":") || !scan.readKeys(out.b) ||
-      !scan.expect("}") || !scan.atEnd()) {
+  if (!scan.expect("{") || !scan.expect("\"a\"") || !scan.expect(":")) return false;
+  std::optional<KeysAhead> ahead;
+  if (text.size >= aheadFrom) {
+    try {
+      ahead.emplace(text, scan.at());
+    } catch (const std::system_error&) {
+      // No thread to be had: "b" is read in order.
+    }
+  }
+  if (!scan.readKeys(out.a) || !scan.expect(",")) return false;
+  const char* nameAt = scan.nextText();
+  if (!scan.expect("\"b\"") || !scan.expect(":")) return false;
+  const char* after = nullptr;
+  if (ahead && ahead->take(nameAt, ids, out.b, after)) {
+    scan.moveTo(after);
+  } else if (!scan.readKeys(out.b)) {
     return false;
   }
+  if (!scan.expect("}") || !scan.atEnd()) return false;
   out.keyCount = ids.size();
   return true;
 }

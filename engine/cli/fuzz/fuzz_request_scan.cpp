@@ -1,7 +1,7 @@
 // Fuzzes the direct request readers against the parser-based ones: the same
 // bytes as a table request and as a word request. Whatever a direct reader
 // takes, the parser-based reader must take too, with the same result. The
-// table reader must also read the same with its second table read ahead.
+// readers must also read the same with their second half read ahead.
 #include <simdjson.h>
 
 #include <cstddef>
@@ -60,8 +60,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     sameFlags(scanned.flags, parsed.flags);
   }
 
-  WordRequest words;
-  if (scanWordRequest(text, words)) {
+  WordRequest words, wordsAhead;
+  const bool wordsTaken = scanWordRequest(text, words, SIZE_MAX);
+  require(scanWordRequest(text, wordsAhead, 0) == wordsTaken);
+  if (wordsTaken) {
+    require(words.a == wordsAhead.a && words.b == wordsAhead.b &&
+            words.keyCount == wordsAhead.keyCount);
     simdjson::ondemand::parser parser;
     WordRequest parsed;
     require(readWordRequest(parser, text, parsed));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,18 @@
 
 namespace jx::cli {
 namespace {
+
+// With "b" read ahead on a thread (from any size) and without (never), the
+// direct reader takes the same requests and gives the same ids.
+void expectSameWithReadAhead(const InputText& text) {
+  WordRequest alone, ahead;
+  const bool taken = scanWordRequest(text, alone, SIZE_MAX);
+  ASSERT_EQ(scanWordRequest(text, ahead, 0), taken);
+  if (!taken) return;
+  EXPECT_EQ(ahead.a, alone.a);
+  EXPECT_EQ(ahead.b, alone.b);
+  EXPECT_EQ(ahead.keyCount, alone.keyCount);
+}
 
 // The direct reader takes the usual requests and numbers their keys exactly
 // as the parser-based reader does; it leaves every other request to that
@@ -36,6 +49,9 @@ TEST(WordScan, NumbersKeysLikeTheParserOrLeavesTheRequest) {
        true},
       {"surrogate pair", R"({"a":["\ud83d\ude00"],"b":["😀","\uD83D\uDE00x"]})", true},
       {"nul escape", R"({"a":["\u0000","a\u0000"],"b":["a"]})", true},
+      {"new keys in b among old ones",
+       R"({"a":["x","y"],"b":["z","y","w","z","x","\u00e9","q\n"]})", true},
+      {"b's name inside keys of a", R"({"a":["b",":","\"b\":[\"x\"]"],"b" :["b"]})", true},
       {"lone high surrogate", R"({"a":["\ud83d"],"b":[]})", false},
       {"lone low surrogate", R"({"a":["\ude00"],"b":[]})", false},
       {"unknown escape", R"({"a":["\x"],"b":[]})", false},
@@ -66,6 +82,7 @@ TEST(WordScan, NumbersKeysLikeTheParserOrLeavesTheRequest) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const InputText text = paddedText(c.json);
+    expectSameWithReadAhead(text);
     WordRequest scanned;
     ASSERT_EQ(scanWordRequest(text, scanned), c.scanned);
     if (!c.scanned) continue;
@@ -90,6 +107,7 @@ TEST(WordScan, ManyKeysMatchTheParser) {
   for (int i = 0; i < 20000; ++i) json += (i ? ",\"" : "\"") + std::to_string(i % 9000) + "\"";
   json += "]}";
   const InputText text = paddedText(json);
+  expectSameWithReadAhead(text);
   WordRequest scanned, parsed;
   ASSERT_TRUE(scanWordRequest(text, scanned));
   simdjson::ondemand::parser parser;
