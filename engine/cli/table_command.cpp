@@ -3,8 +3,11 @@
 // ({html, summary, output}) on standard output.
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "cell.h"
 #include "commands.h"
@@ -109,6 +112,27 @@ int readSlowly(std::string_view text, TableRequest& out) {
   return 0;
 }
 
+// One side's file read into a grid, or the fault that stopped it.
+struct SideRead {
+  sheet::Grid grid;
+  std::string error;
+};
+
+SideRead readSide(const char* path) {
+  SideRead side;
+  const char delimiter = delimiterFor(path);
+  if (delimiter == '\0') {
+    side.error = std::string("unknown table format: ") + path + " (expected .csv or .tsv)";
+    return side;
+  }
+  InputText text;
+  if (!readFile(path, text, side.error)) return side;
+  if (!readDelimited(text.view(), delimiter, side.grid, side.error)) {
+    side.error = std::string(path) + ": " + side.error;
+  }
+  return side;
+}
+
 int readFiles(int argc, char** argv, TableRequest& out) {
   std::string flagsText;
   if (argc == 4 && std::strcmp(argv[2], "--flags") == 0) {
@@ -123,19 +147,33 @@ int readFiles(int argc, char** argv, TableRequest& out) {
     }
     out.flags = toFlags(flags);
   }
-  for (int side = 0; side < 2; ++side) {
-    const char* path = argv[side];
-    const char delimiter = delimiterFor(path);
-    if (delimiter == '\0') {
-      return fail(std::string("unknown table format: ") + path + " (expected .csv or .tsv)");
+  // The modified file is read on a second thread while the original is
+  // read; faults are told in the order of the files.
+  SideRead sides[2];
+  std::exception_ptr thrown[2];
+  const auto read = [&](int i) {
+    try {
+      sides[i] = readSide(argv[i]);
+    } catch (...) {
+      thrown[i] = std::current_exception();
     }
-    InputText text;
-    std::string error;
-    if (!readFile(path, text, error)) return fail(error);
-    if (!readDelimited(text.view(), delimiter, side == 0 ? out.original : out.modified, error)) {
-      return fail(std::string(path) + ": " + error);
-    }
+  };
+  std::thread second;
+  try {
+    second = std::thread(read, 1);
+  } catch (const std::system_error&) {
+    read(1);  // no thread to be had: read in turn
   }
+  read(0);
+  if (second.joinable()) second.join();
+  for (const std::exception_ptr& e : thrown) {
+    if (e) std::rethrow_exception(e);
+  }
+  for (const SideRead& side : sides) {
+    if (!side.error.empty()) return fail(side.error);
+  }
+  out.original = std::move(sides[0].grid);
+  out.modified = std::move(sides[1].grid);
   return 0;
 }
 
