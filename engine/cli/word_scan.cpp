@@ -159,9 +159,10 @@ class KeysAhead {
 
  private:
   // What the thread writes as it reads, on the heap, away from the reading
-  // in order: sharing its cache lines would slow both.
+  // in order: sharing its cache lines would slow both. Its key table is
+  // sized for the whole text: "b" alone names nearly all of its words.
   struct Side {
-    explicit Side(const InputText& text) : ids(vocabularyOf(text.size / 2)), scanner(text, ids) {}
+    explicit Side(const InputText& text) : ids(vocabularyOf(text.size)), scanner(text, ids) {}
     KeyIds ids;
     Scanner scanner;  // holds the unescaped keys that ids names
     std::vector<std::int32_t> keys;
