@@ -1,3 +1,4 @@
+#include <atomic>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -22,9 +23,12 @@ class TableAhead;
 
 class Scanner {
  public:
-  // Reads from `at` (the text's start by default).
-  explicit Scanner(const InputText& text, const char* at = nullptr)
-      : text_(text),
+  // Reads from `at` (the text's start by default). A table read stops
+  // (false) at a row start once `stop` is set.
+  explicit Scanner(const InputText& text, const char* at = nullptr,
+                   const std::atomic<bool>* stop = nullptr)
+      : stop_(stop),
+        text_(text),
         p_(at != nullptr ? at : text.data.get()),
         end_(text.data.get() + text.size),
         size_(text.size),
@@ -40,7 +44,10 @@ class Scanner {
     p_ = skipSpace(p_, end_);
     if (p_ < end_ && *p_ == ']') return ++p_, true;
     for (bool sized = false;;) {
-      if (!punct('[') || !row(grid)) return false;
+      if ((stop_ != nullptr && stop_->load(std::memory_order_relaxed)) || !punct('[') ||
+          !row(grid)) {
+        return false;
+      }
       if (!sized) {
         sized = true;
         reserveRows(grid, size_);
@@ -188,6 +195,7 @@ class Scanner {
     return false;
   }
 
+  const std::atomic<bool>* stop_;
   const InputText& text_;
   const char* p_;
   const char* end_;
@@ -210,7 +218,7 @@ class TableAhead {
             // Built on this thread's own stack: the grid's counters share no
             // cache line with the reading in order.
             sheet::Grid grid;
-            Scanner scanner(text, colon + 1);
+            Scanner scanner(text, colon + 1, &stop_);
             if (scanner.table(grid)) {
               grid_ = std::move(grid);
               after_ = scanner.at();
@@ -219,7 +227,11 @@ class TableAhead {
             after_ = nullptr;
           }
         }) {}
-  ~TableAhead() { wait(); }
+  // Stops a reading no longer wanted.
+  ~TableAhead() {
+    stop_ = true;
+    wait();
+  }
   TableAhead(const TableAhead&) = delete;
   TableAhead& operator=(const TableAhead&) = delete;
 
@@ -240,6 +252,7 @@ class TableAhead {
   const char* nameAt_ = nullptr;
   const char* after_ = nullptr;
   sheet::Grid grid_;
+  std::atomic<bool> stop_{false};
   std::thread thread_;  // last: starts once the fields above are made
 };
 

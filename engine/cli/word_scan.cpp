@@ -1,3 +1,4 @@
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -24,9 +25,12 @@ using json_scan::skipSpace;
 
 class Scanner {
  public:
-  // Reads from `at` (the text's start by default).
-  Scanner(const InputText& text, KeyIds& ids, const char* at = nullptr)
-      : p_(at != nullptr ? at : text.data.get()),
+  // Reads from `at` (the text's start by default). Reading keys stops
+  // (false) once `stop` is set.
+  Scanner(const InputText& text, KeyIds& ids, const char* at = nullptr,
+          const std::atomic<bool>* stop = nullptr)
+      : stop_(stop),
+        p_(at != nullptr ? at : text.data.get()),
         end_(text.data.get() + text.size),
         ids_(ids),
         unescaped_(text.size) {}
@@ -63,6 +67,7 @@ class Scanner {
     pending_ = 0;
     for (;;) {
       if (p_ == end_ || *p_ != '"') return false;
+      if (stop_ != nullptr && stop_->load(std::memory_order_relaxed)) return false;
       __builtin_prefetch(p_ + 1024);  // the input a few dozen keys on
       std::string_view key;
       bool padded = true;
@@ -105,6 +110,7 @@ class Scanner {
     return true;
   }
 
+  const std::atomic<bool>* stop_;
   const char* p_;
   const char* end_;
   KeyIds& ids_;
@@ -125,7 +131,7 @@ std::size_t vocabularyOf(std::size_t bytes) {
 class KeysAhead {
  public:
   KeysAhead(const InputText& text, const char* from)
-      : side_(std::make_unique<Side>(text)), thread_([this, &text, from] {
+      : side_(std::make_unique<Side>(text, stop_)), thread_([this, &text, from] {
           const char* colon = nullptr;
           nameAt_ = json_scan::findFieldAhead(from, text.data.get() + text.size, "b", colon);
           if (nameAt_ == nullptr) return;
@@ -137,7 +143,11 @@ class KeysAhead {
             after_ = nullptr;  // read again in order, where it fails alike
           }
         }) {}
-  ~KeysAhead() { wait(); }
+  // Stops a reading no longer wanted.
+  ~KeysAhead() {
+    stop_ = true;
+    wait();
+  }
   KeysAhead(const KeysAhead&) = delete;
   KeysAhead& operator=(const KeysAhead&) = delete;
 
@@ -162,7 +172,8 @@ class KeysAhead {
   // in order: sharing its cache lines would slow both. Its key table is
   // sized for the whole text: "b" alone names nearly all of its words.
   struct Side {
-    explicit Side(const InputText& text) : ids(vocabularyOf(text.size)), scanner(text, ids) {}
+    Side(const InputText& text, const std::atomic<bool>& stop)
+        : ids(vocabularyOf(text.size)), scanner(text, ids, nullptr, &stop) {}
     KeyIds ids;
     Scanner scanner;  // holds the unescaped keys that ids names
     std::vector<std::int32_t> keys;
@@ -172,6 +183,7 @@ class KeysAhead {
     if (thread_.joinable()) thread_.join();
   }
 
+  std::atomic<bool> stop_{false};
   std::unique_ptr<Side> side_;
   const char* nameAt_ = nullptr;
   const char* after_ = nullptr;
