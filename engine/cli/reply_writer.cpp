@@ -78,15 +78,12 @@ class RowsAhead {
             done_ = false;  // formatted again where it is written
           }
         }) {}
-  ~RowsAhead() {
-    if (thread_.joinable()) thread_.join();
-  }
   RowsAhead(const RowsAhead&) = delete;
   RowsAhead& operator=(const RowsAhead&) = delete;
 
   // The pieces, or false when the thread could not make them.
   bool take(std::vector<std::string>& pieces) {
-    thread_.join();
+    if (thread_.joinable()) thread_.join();
     if (done_) pieces = std::move(pieces_);
     return done_;
   }
@@ -94,7 +91,7 @@ class RowsAhead {
  private:
   std::vector<std::string> pieces_;
   bool done_ = false;
-  std::thread thread_;  // last: starts once the fields above are made
+  std::jthread thread_;  // last: starts once the fields above are made, joined before they go
 };
 
 }  // namespace

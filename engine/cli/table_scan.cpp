@@ -1,6 +1,6 @@
-#include <atomic>
 #include <cstring>
 #include <optional>
+#include <stop_token>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -24,10 +24,9 @@ class TableAhead;
 class Scanner {
  public:
   // Reads from `at` (the text's start by default). A table read stops
-  // (false) at a row start once `stop` is set.
-  explicit Scanner(const InputText& text, const char* at = nullptr,
-                   const std::atomic<bool>* stop = nullptr)
-      : stop_(stop),
+  // (false) at a row start once `stop` is requested.
+  explicit Scanner(const InputText& text, const char* at = nullptr, std::stop_token stop = {})
+      : stop_(std::move(stop)),
         text_(text),
         p_(at != nullptr ? at : text.data.get()),
         end_(text.data.get() + text.size),
@@ -44,10 +43,7 @@ class Scanner {
     p_ = skipSpace(p_, end_);
     if (p_ < end_ && *p_ == ']') return ++p_, true;
     for (bool sized = false;;) {
-      if ((stop_ != nullptr && stop_->load(std::memory_order_relaxed)) || !punct('[') ||
-          !row(grid)) {
-        return false;
-      }
+      if (stop_.stop_requested() || !punct('[') || !row(grid)) return false;
       if (!sized) {
         sized = true;
         reserveRows(grid, size_);
@@ -195,7 +191,7 @@ class Scanner {
     return false;
   }
 
-  const std::atomic<bool>* stop_;
+  std::stop_token stop_;
   const InputText& text_;
   const char* p_;
   const char* end_;
@@ -208,7 +204,7 @@ class Scanner {
 class TableAhead {
  public:
   TableAhead(const InputText& text, const char* from, std::string_view name)
-      : thread_([this, &text, from, name] {
+      : thread_([this, &text, from, name](std::stop_token stop) {
           const char* colon = nullptr;
           nameAt_ = json_scan::findFieldAhead(from, text.data.get() + text.size, name, colon);
           if (nameAt_ == nullptr) return;
@@ -218,7 +214,7 @@ class TableAhead {
             // Built on this thread's own stack: the grid's counters share no
             // cache line with the reading in order.
             sheet::Grid grid;
-            Scanner scanner(text, colon + 1, &stop_);
+            Scanner scanner(text, colon + 1, std::move(stop));
             if (scanner.table(grid)) {
               grid_ = std::move(grid);
               after_ = scanner.at();
@@ -227,17 +223,12 @@ class TableAhead {
             after_ = nullptr;
           }
         }) {}
-  // Stops a reading no longer wanted.
-  ~TableAhead() {
-    stop_ = true;
-    wait();
-  }
   TableAhead(const TableAhead&) = delete;
   TableAhead& operator=(const TableAhead&) = delete;
 
   // The table read ahead, when its name was found at `nameAt`.
   bool take(const char* nameAt, sheet::Grid& grid, const char*& after) {
-    wait();
+    if (thread_.joinable()) thread_.join();
     if (nameAt != nameAt_ || after_ == nullptr) return false;
     grid = std::move(grid_);
     after = after_;
@@ -245,15 +236,12 @@ class TableAhead {
   }
 
  private:
-  void wait() {
-    if (thread_.joinable()) thread_.join();
-  }
-
   const char* nameAt_ = nullptr;
   const char* after_ = nullptr;
   sheet::Grid grid_;
-  std::atomic<bool> stop_{false};
-  std::thread thread_;  // last: starts once the fields above are made
+  // Last: starts once the fields above are made, and is stopped (a reading
+  // no longer wanted) and joined before they go.
+  std::jthread thread_;
 };
 
 bool Scanner::request(TableRequest& out, std::size_t aheadFrom) {

@@ -1,9 +1,9 @@
-#include <atomic>
 #include <cmath>
 #include <limits>
 #include <memory>
 #include <new>
 #include <optional>
+#include <stop_token>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -25,18 +25,17 @@ using json_scan::skipSpace;
 
 class Scanner {
  public:
-  // Reads from `at` (the text's start by default). Reading keys stops
-  // (false) once `stop` is set.
-  Scanner(const InputText& text, KeyIds& ids, const char* at = nullptr,
-          const std::atomic<bool>* stop = nullptr)
-      : stop_(stop),
-        p_(at != nullptr ? at : text.data.get()),
+  // Reads from `at` (the text's start by default).
+  Scanner(const InputText& text, KeyIds& ids, const char* at = nullptr)
+      : p_(at != nullptr ? at : text.data.get()),
         end_(text.data.get() + text.size),
         ids_(ids),
         unescaped_(text.size) {}
 
   const char* at() const { return p_; }
   void moveTo(const char* at) { p_ = at; }
+  // Reading keys stops (false) once `stop` is requested.
+  void stopWhen(std::stop_token stop) { stop_ = std::move(stop); }
   const char* nextText() { return p_ = skipSpace(p_, end_); }
 
   // Reads `text` (a literal without escapes) after optional space.
@@ -67,7 +66,7 @@ class Scanner {
     pending_ = 0;
     for (;;) {
       if (p_ == end_ || *p_ != '"') return false;
-      if (stop_ != nullptr && stop_->load(std::memory_order_relaxed)) return false;
+      if (stop_.stop_requested()) return false;
       __builtin_prefetch(p_ + 1024);  // the input a few dozen keys on
       std::string_view key;
       bool padded = true;
@@ -110,7 +109,7 @@ class Scanner {
     return true;
   }
 
-  const std::atomic<bool>* stop_;
+  std::stop_token stop_;
   const char* p_;
   const char* end_;
   KeyIds& ids_;
@@ -131,30 +130,26 @@ std::size_t vocabularyOf(std::size_t bytes) {
 class KeysAhead {
  public:
   KeysAhead(const InputText& text, const char* from)
-      : side_(std::make_unique<Side>(text, stop_)), thread_([this, &text, from] {
+      : side_(std::make_unique<Side>(text)), thread_([this, &text, from](std::stop_token stop) {
           const char* colon = nullptr;
           nameAt_ = json_scan::findFieldAhead(from, text.data.get() + text.size, "b", colon);
           if (nameAt_ == nullptr) return;
           Side& side = *side_;
           side.scanner.moveTo(colon + 1);
+          side.scanner.stopWhen(std::move(stop));
           try {
             if (side.scanner.readKeys(side.keys)) after_ = side.scanner.at();
           } catch (const std::bad_alloc&) {
             after_ = nullptr;  // read again in order, where it fails alike
           }
         }) {}
-  // Stops a reading no longer wanted.
-  ~KeysAhead() {
-    stop_ = true;
-    wait();
-  }
   KeysAhead(const KeysAhead&) = delete;
   KeysAhead& operator=(const KeysAhead&) = delete;
 
   // The keys read ahead, when their name was found at `nameAt`, numbered
   // on from `ids` as reading them in order after "a" would number them.
   bool take(const char* nameAt, KeyIds& ids, std::vector<std::int32_t>& out, const char*& after) {
-    wait();
+    if (thread_.joinable()) thread_.join();
     if (nameAt != nameAt_ || after_ == nullptr) return false;
     const KeyIds& own = side_->ids;
     std::vector<std::int32_t> renumbered(static_cast<std::size_t>(own.size()));
@@ -172,22 +167,18 @@ class KeysAhead {
   // in order: sharing its cache lines would slow both. Its key table is
   // sized for the whole text: "b" alone names nearly all of its words.
   struct Side {
-    Side(const InputText& text, const std::atomic<bool>& stop)
-        : ids(vocabularyOf(text.size)), scanner(text, ids, nullptr, &stop) {}
+    explicit Side(const InputText& text) : ids(vocabularyOf(text.size)), scanner(text, ids) {}
     KeyIds ids;
     Scanner scanner;  // holds the unescaped keys that ids names
     std::vector<std::int32_t> keys;
   };
 
-  void wait() {
-    if (thread_.joinable()) thread_.join();
-  }
-
-  std::atomic<bool> stop_{false};
   std::unique_ptr<Side> side_;
   const char* nameAt_ = nullptr;
   const char* after_ = nullptr;
-  std::thread thread_;  // last: starts once the fields above are made
+  // Last: starts once the fields above are made, and is stopped (a reading
+  // no longer wanted) and joined before they go.
+  std::jthread thread_;
 };
 
 }  // namespace
