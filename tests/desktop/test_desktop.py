@@ -774,7 +774,9 @@ class HostExit(unittest.TestCase):
             try:
                 driver.wait_for("return document.readyState === 'complete'")
                 (old,) = hosts() - before
-                driver.run("window.__JUXTRA_HOST__.invoke('restart').catch(() => {});")
+                # Asked for after the script has returned: the window can go
+                # before the driver's reply to the script otherwise.
+                driver.run("setTimeout(() => window.__JUXTRA_HOST__.invoke('restart').catch(() => {}), 200);")
                 deadline = time.time() + 20
                 while time.time() < deadline and not (process_gone(old) and hosts() - before):
                     time.sleep(0.1)
