@@ -12,7 +12,7 @@ void preferHugePages(char** argv);
 // Keeps freed memory in the process for the next blocks: blocks up to 32 MB
 // come from the heap rather than from mappings of their own, and the heap is
 // not handed back, so a step reuses the pages an earlier step let go instead
-// of touching new ones.
+// of touching new ones. Every thread allocates from that one heap.
 void reuseFreedMemory();
 
 }  // namespace jx::cli

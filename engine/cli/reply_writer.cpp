@@ -71,11 +71,11 @@ class RowsAhead {
  public:
   RowsAhead(const sheet::DiffTable& table, std::size_t from)
       : thread_([this, &table, from] {
+          // Without memory for the pieces the rows are written in order.
           try {
             pieces_ = formatRows(table, from, table.rows.size());
             done_ = true;
           } catch (const std::bad_alloc&) {
-            done_ = false;  // formatted again where it is written
           }
         }) {}
   RowsAhead(const RowsAhead&) = delete;
@@ -117,16 +117,20 @@ void writeReplyJson(StreamWriter& out, const sheet::TableReply& reply, std::stri
   out.write(",\"summary\":");
   out.write(sheet::summaryJson(table.summary));
   out.write(",\"output\":[");
-  for (std::size_t r = 0; r < inOrder; ++r) {
-    std::string& b = out.buffer();
-    if (r) b += ',';
-    appendRow(b, table, table.rows[r]);
-    out.done();
-  }
-  if (ahead) {
-    std::vector<std::string> pieces;
-    if (!ahead->take(pieces)) pieces = formatRows(table, inOrder, table.rows.size());
+  const auto writeRows = [&](std::size_t from, std::size_t to) {
+    for (std::size_t r = from; r < to; ++r) {
+      std::string& b = out.buffer();
+      if (r) b += ',';
+      appendRow(b, table, table.rows[r]);
+      out.done();
+    }
+  };
+  writeRows(0, inOrder);
+  std::vector<std::string> pieces;
+  if (ahead && ahead->take(pieces)) {
     for (const std::string& piece : pieces) out.write(piece);
+  } else {
+    writeRows(inOrder, table.rows.size());
   }
   out.write("]}");
 }

@@ -208,8 +208,8 @@ class TableAhead {
           const char* colon = nullptr;
           nameAt_ = json_scan::findFieldAhead(from, text.data.get() + text.size, name, colon);
           if (nameAt_ == nullptr) return;
-          // A table too large for the grid fails here the way it will fail
-          // when the main reading reads it itself.
+          // A failure here (a table too large for a grid) is met again, and
+          // told, when the table is read in order.
           try {
             // Built on this thread's own stack: the grid's counters share no
             // cache line with the reading in order.
@@ -220,7 +220,6 @@ class TableAhead {
               after_ = scanner.at();
             }
           } catch (...) {
-            after_ = nullptr;
           }
         }) {}
   TableAhead(const TableAhead&) = delete;

@@ -25,17 +25,17 @@ using json_scan::skipSpace;
 
 class Scanner {
  public:
-  // Reads from `at` (the text's start by default).
-  Scanner(const InputText& text, KeyIds& ids, const char* at = nullptr)
-      : p_(at != nullptr ? at : text.data.get()),
+  // Reads from `at` (the text's start by default). Reading keys stops
+  // (false) once `stop` is requested.
+  Scanner(const InputText& text, KeyIds& ids, const char* at = nullptr, std::stop_token stop = {})
+      : stop_(std::move(stop)),
+        p_(at != nullptr ? at : text.data.get()),
         end_(text.data.get() + text.size),
         ids_(ids),
         unescaped_(text.size) {}
 
   const char* at() const { return p_; }
   void moveTo(const char* at) { p_ = at; }
-  // Reading keys stops (false) once `stop` is requested.
-  void stopWhen(std::stop_token stop) { stop_ = std::move(stop); }
   const char* nextText() { return p_ = skipSpace(p_, end_); }
 
   // Reads `text` (a literal without escapes) after optional space.
@@ -130,17 +130,15 @@ std::size_t vocabularyOf(std::size_t bytes) {
 class KeysAhead {
  public:
   KeysAhead(const InputText& text, const char* from)
-      : side_(std::make_unique<Side>(text)), thread_([this, &text, from](std::stop_token stop) {
+      : thread_([this, &text, from](std::stop_token stop) {
           const char* colon = nullptr;
           nameAt_ = json_scan::findFieldAhead(from, text.data.get() + text.size, "b", colon);
           if (nameAt_ == nullptr) return;
-          Side& side = *side_;
-          side.scanner.moveTo(colon + 1);
-          side.scanner.stopWhen(std::move(stop));
+          // A failure here is met again, and told, when "b" is read in order.
           try {
-            if (side.scanner.readKeys(side.keys)) after_ = side.scanner.at();
-          } catch (const std::bad_alloc&) {
-            after_ = nullptr;  // read again in order, where it fails alike
+            side_ = std::make_unique<Side>(text, colon + 1, std::move(stop));
+            if (side_->scanner.readKeys(side_->keys)) after_ = side_->scanner.at();
+          } catch (...) {
           }
         }) {}
   KeysAhead(const KeysAhead&) = delete;
@@ -163,11 +161,12 @@ class KeysAhead {
   }
 
  private:
-  // What the thread writes as it reads, on the heap, away from the reading
-  // in order: sharing its cache lines would slow both. Its key table is
-  // sized for the whole text: "b" alone names nearly all of its words.
+  // What the thread makes and writes as it reads, on the heap, away from
+  // the reading in order: sharing its cache lines would slow both. Its key
+  // table is sized for the whole text: "b" alone names nearly all its words.
   struct Side {
-    explicit Side(const InputText& text) : ids(vocabularyOf(text.size)), scanner(text, ids) {}
+    Side(const InputText& text, const char* at, std::stop_token stop)
+        : ids(vocabularyOf(text.size)), scanner(text, ids, at, std::move(stop)) {}
     KeyIds ids;
     Scanner scanner;  // holds the unescaped keys that ids names
     std::vector<std::int32_t> keys;
