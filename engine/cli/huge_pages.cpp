@@ -1,5 +1,6 @@
 #include "huge_pages.h"
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #if defined(__GLIBC__)
@@ -9,6 +10,22 @@
 #include <cstdlib>
 
 namespace jx::cli {
+
+void* allocateBlock(std::size_t bytes) {
+  constexpr std::size_t kHugePage = 2 << 20;
+  if (bytes < kHugeBlockFrom) {
+    if (void* at = std::malloc(bytes > 0 ? bytes : 1)) return at;
+    throw std::bad_alloc();
+  }
+  if (bytes > static_cast<std::size_t>(-1) - kHugePage) throw std::bad_alloc();
+  const std::size_t whole = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+  void* at = std::aligned_alloc(kHugePage, whole);
+  if (at == nullptr) throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+  madvise(at, whole, MADV_HUGEPAGE);
+#endif
+  return at;
+}
 
 void preferHugePages(char** argv) {
 #if defined(__linux__) && defined(__GLIBC__)

@@ -1,80 +1,40 @@
 #include "input_text.h"
 
-#include <signal.h>
 #include <simdjson.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+
+#include "huge_pages.h"
 
 namespace jx::cli {
 namespace {
 
-// Files from this size on are mapped rather than copied.
-constexpr std::size_t kMapFrom = 1 << 20;
-
 void grow(InputText& text, std::size_t room) {
   const std::size_t capacity = text.size + room + simdjson::SIMDJSON_PADDING;
-  std::unique_ptr<char[], ReleaseInput> bigger(new char[capacity]);
+  std::unique_ptr<char[], ReleaseInput> bigger(static_cast<char*>(allocateBlock(capacity)));
   if (text.size > 0) std::memcpy(bigger.get(), text.data.get(), text.size);
   text.data = std::move(bigger);
   text.capacity = capacity;
 }
 
-// A mapped file that shrinks while it is read cannot be read to its end:
-// the process stops with a message instead of a crash.
-void onShrunkInput(int) {
-  static const char message[] = "juxtra-engine: the input file was shortened while being read\n";
-  (void)!write(STDERR_FILENO, message, sizeof message - 1);
-  _exit(2);
-}
-
-// Maps `size` bytes of the file `fd` from its start, followed by zeros: the
-// file's last page is zero past its end and anonymous pages follow.
-bool mapFile(int fd, std::size_t size, InputText& out) {
-  const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-  const std::size_t total = (size + simdjson::SIMDJSON_PADDING + page - 1) / page * page;
-  void* area = mmap(nullptr, total, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (area == MAP_FAILED) return false;
-  if (mmap(area, size, PROT_READ, MAP_PRIVATE | MAP_FIXED | MAP_POPULATE, fd, 0) == MAP_FAILED) {
-    munmap(area, total);
-    return false;
-  }
-  struct sigaction action {};
-  action.sa_handler = onShrunkInput;
-  sigaction(SIGBUS, &action, nullptr);
-  out.data = std::unique_ptr<char[], ReleaseInput>(static_cast<char*>(area), ReleaseInput{total});
-  out.size = size;
-  out.capacity = total;
-  return true;
-}
-
 }  // namespace
 
-void ReleaseInput::operator()(char* bytes) const {
-  if (mappedBytes > 0) {
-    munmap(bytes, mappedBytes);
-  } else {
-    delete[] bytes;
-  }
-}
+void ReleaseInput::operator()(char* bytes) const { std::free(bytes); }
 
 bool readAll(std::FILE* file, InputText& out) {
   out.size = 0;
   struct stat info {};
   // A regular file is read into a buffer of its size; the loop below then
-  // only confirms the end (or catches a file that grew).
+  // only confirms the end (or catches a file that grew). Large files are
+  // copied rather than mapped: the copy lands on huge pages, which the
+  // readers then walk several times faster than the file's own 4 KB pages.
   std::size_t room = 1 << 20;
-  const int fd = fileno(file);
-  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+  if (fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
     room = static_cast<std::size_t>(info.st_size) + 1;
-    // Mapped only when the file is read from its start and nothing is buffered yet.
-    if (room > kMapFrom && lseek(fd, 0, SEEK_CUR) == 0 && std::ftell(file) == 0 &&
-        mapFile(fd, room - 1, out)) {
-      return true;
-    }
   }
   grow(out, room);
   for (;;) {
@@ -98,6 +58,16 @@ bool readFile(const char* path, InputText& out, std::string& error) {
   std::fclose(file);
   if (!ok) error = std::string("cannot read ") + path;
   return ok;
+}
+
+InputText copyInput(std::string_view bytes) {
+  InputText text;
+  text.capacity = bytes.size() + simdjson::SIMDJSON_PADDING;
+  text.data.reset(static_cast<char*>(allocateBlock(text.capacity)));
+  if (!bytes.empty()) std::memcpy(text.data.get(), bytes.data(), bytes.size());
+  std::memset(text.data.get() + bytes.size(), 0, simdjson::SIMDJSON_PADDING);
+  text.size = bytes.size();
+  return text;
 }
 
 }  // namespace jx::cli

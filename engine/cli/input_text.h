@@ -7,9 +7,8 @@
 
 namespace jx::cli {
 
-// Frees the bytes of an input: a mapping of `mappedBytes`, or an array.
+// Frees the bytes of an input (allocateBlock's memory).
 struct ReleaseInput {
-  std::size_t mappedBytes = 0;
   void operator()(char* bytes) const;
 };
 
@@ -23,12 +22,14 @@ struct InputText {
   std::string_view view() const { return {data.get(), size}; }
 };
 
-// Reads all of `file`: a large regular file is mapped (no copy), a smaller
-// one read at once at its size, anything else (a pipe) in growing blocks.
-// False on a read error.
+// Reads all of `file`: a regular file at once at its size, anything else (a
+// pipe) in growing blocks. False on a read error.
 bool readAll(std::FILE* file, InputText& out);
 
 // The same for the file at `path`; false with `error` set when it cannot be read.
 bool readFile(const char* path, InputText& out, std::string& error);
+
+// `bytes` copied into an input of their own, padded as above.
+InputText copyInput(std::string_view bytes);
 
 }  // namespace jx::cli

@@ -1,23 +1,14 @@
 #include "key_ids.h"
 
-#include <sys/mman.h>
-
 #include <cstdlib>
-#include <new>
+#include <memory>
+
+#include "huge_pages.h"
 
 namespace jx::cli {
 
 KeyIds::Slot* KeyIds::newSlots(std::size_t count) {
-  constexpr std::size_t kHugePage = 1 << 21;
-  const std::size_t bytes = count * sizeof(Slot);
-  // Power-of-two sizes from 2 MB on are whole huge pages.
-  const bool huge = bytes >= kHugePage;
-  void* at = huge ? std::aligned_alloc(kHugePage, bytes) : std::malloc(bytes);
-  if (at == nullptr) throw std::bad_alloc();
-#ifdef MADV_HUGEPAGE
-  if (huge) madvise(at, bytes, MADV_HUGEPAGE);
-#endif
-  Slot* slots = static_cast<Slot*>(at);
+  Slot* slots = static_cast<Slot*>(allocateBlock(count * sizeof(Slot)));
   std::uninitialized_fill_n(slots, count, Slot{});
   return slots;
 }
@@ -27,6 +18,8 @@ KeyIds::KeyIds(std::size_t expectedKeys) {
   while (n < expectedKeys * 2) n *= 2;
   slots_ = newSlots(n);
   mask_ = n - 1;
+  highs_.reserve(expectedKeys);
+  keys_.reserve(expectedKeys);
 }
 
 KeyIds::~KeyIds() { std::free(slots_); }

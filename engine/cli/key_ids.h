@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "hashing.h"
+#include "huge_pages.h"
 
 namespace jx::cli {
 
@@ -100,12 +101,12 @@ class KeyIds {
   std::int32_t add(std::size_t slot, const Probe& p);
   void grow();
 
-  // Empty slots (id -1), a table of 2 MB or more on huge pages of its own.
+  // Empty slots (id -1); a large table on huge pages of its own.
   static Slot* newSlots(std::size_t count);
 
   Slot* slots_ = nullptr;
-  std::vector<std::uint64_t> highs_;
-  std::vector<std::string_view> keys_;
+  std::vector<std::uint64_t, BlockAllocator<std::uint64_t>> highs_;
+  std::vector<std::string_view, BlockAllocator<std::string_view>> keys_;
   std::size_t mask_ = 0;
 };
 

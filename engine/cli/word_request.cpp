@@ -11,7 +11,7 @@ namespace {
 
 // Unescaped keys stay in the parser's string buffer while it lives, so the
 // interner can keep views of them.
-bool readKeys(od::value value, KeyIds& interner, std::vector<std::int32_t>& ids) {
+bool readKeys(od::value value, KeyIds& interner, KeyIdList& ids) {
   od::array keys;
   if (value.get_array().get(keys)) return false;
   for (auto item : keys) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "huge_pages.h"
 #include "input_text.h"
 
 namespace jx::cli {
@@ -13,9 +14,11 @@ namespace jx::cli {
 // A word request {"a": [keys], "b": [keys]} whose keys are all strings, with
 // each key as its id (ids count distinct keys in order of first appearance,
 // "a" before "b").
+using KeyIdList = std::vector<std::int32_t, BlockAllocator<std::int32_t>>;
+
 struct WordRequest {
-  std::vector<std::int32_t> a;
-  std::vector<std::int32_t> b;
+  KeyIdList a;
+  KeyIdList b;
   std::int32_t keyCount = 0;
 };
 

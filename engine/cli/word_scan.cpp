@@ -52,7 +52,7 @@ class Scanner {
   bool atEnd() { return skipSpace(p_, end_) == end_; }
 
   // An array of strings, numbered into `out`.
-  bool readKeys(std::vector<std::int32_t>& out) {
+  bool readKeys(KeyIdList& out) {
     if (!expect("[")) return false;
     // Each key takes at least three bytes ("",): room for as many as the
     // rest of the input could hold, in pages touched only as they fill.
@@ -88,7 +88,7 @@ class Scanner {
  private:
   static constexpr unsigned kAhead = 16;
 
-  void queue(const KeyIds::Probe& probe, std::vector<std::int32_t>& out) {
+  void queue(const KeyIds::Probe& probe, KeyIdList& out) {
     ids_.prefetch(probe);
     const unsigned slot = (next_ + pending_) % kAhead;
     if (pending_ == kAhead) {
@@ -120,9 +120,10 @@ class Scanner {
 };
 
 // A text's vocabulary grows about with the square root of its length
-// (Heaps' law): a table sized so starts near its final size.
+// (Heaps' law): a table sized so starts near its final size. The factor
+// fits English prose, about 17,000 words in 200,000, sent as two versions.
 std::size_t vocabularyOf(std::size_t bytes) {
-  return static_cast<std::size_t>(8 * std::sqrt(static_cast<double>(bytes)));
+  return static_cast<std::size_t>(12 * std::sqrt(static_cast<double>(bytes)));
 }
 
 // The keys of "b", searched for from `from` and read on a thread of their
@@ -146,7 +147,7 @@ class KeysAhead {
 
   // The keys read ahead, when their name was found at `nameAt`, numbered
   // on from `ids` as reading them in order after "a" would number them.
-  bool take(const char* nameAt, KeyIds& ids, std::vector<std::int32_t>& out, const char*& after) {
+  bool take(const char* nameAt, KeyIds& ids, KeyIdList& out, const char*& after) {
     if (thread_.joinable()) thread_.join();
     if (nameAt != nameAt_ || after_ == nullptr) return false;
     const KeyIds& own = side_->ids;
@@ -169,7 +170,7 @@ class KeysAhead {
         : ids(vocabularyOf(text.size)), scanner(text, ids, at, std::move(stop)) {}
     KeyIds ids;
     Scanner scanner;  // holds the unescaped keys that ids names
-    std::vector<std::int32_t> keys;
+    KeyIdList keys;
   };
 
   std::unique_ptr<Side> side_;

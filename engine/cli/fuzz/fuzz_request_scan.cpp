@@ -39,12 +39,7 @@ void sameFlags(const jx::sheet::DisplayFlags& a, const jx::sheet::DisplayFlags& 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  InputText text;
-  text.capacity = size + simdjson::SIMDJSON_PADDING;
-  text.data.reset(new char[text.capacity]);
-  std::memcpy(text.data.get(), data, size);
-  std::memset(text.data.get() + size, 0, simdjson::SIMDJSON_PADDING);
-  text.size = size;
+  const InputText text = copyInput(std::string_view(reinterpret_cast<const char*>(data), size));
 
   TableRequest scanned, ahead;
   const bool taken = scanTableRequest(text, scanned, SIZE_MAX);

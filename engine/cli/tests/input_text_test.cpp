@@ -9,7 +9,7 @@
 namespace jx::cli {
 namespace {
 
-// Small files are read, large ones mapped, a file already partly read is
+// Small and large files, and a file already partly read, which is
 // read on from where it stands: every way gives the bytes followed by zeros.
 TEST(InputText, GivesTheBytesThenZeroPadding) {
   struct Case {
