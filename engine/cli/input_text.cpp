@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
+#include <thread>
 
 #include "huge_pages.h"
 
@@ -21,11 +23,39 @@ void grow(InputText& text, std::size_t room) {
   text.capacity = capacity;
 }
 
-}  // namespace
+// Reads `n` bytes of `fd` from `offset` into `to`; false on an error or an
+// end before them.
+bool readAt(int fd, char* to, std::size_t n, std::size_t offset) {
+  while (n > 0) {
+    const ssize_t got = pread(fd, to, n, static_cast<off_t>(offset));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    to += got;
+    offset += static_cast<std::size_t>(got);
+    n -= static_cast<std::size_t>(got);
+  }
+  return true;
+}
 
-void ReleaseInput::operator()(char* bytes) const { std::free(bytes); }
+// Reads the first `size` bytes of `fd` into `to`, the later half on a second
+// thread: copying a large file takes a core's time. False when that cannot
+// be done (the caller then reads in order).
+bool readInHalves(int fd, char* to, std::size_t size) {
+  const std::size_t half = size / 2;
+  bool laterRead = false;
+  try {
+    std::jthread later([&] { laterRead = readAt(fd, to + half, size - half, half); });
+    if (!readAt(fd, to, half, 0)) return false;
+  } catch (const std::system_error&) {
+    return false;  // no thread to be had
+  }
+  return laterRead;
+}
 
-bool readAll(std::FILE* file, InputText& out) {
+// Files from this size on are read on two threads.
+constexpr std::size_t kHalvesFrom = 8 << 20;
+
+bool readFrom(std::FILE* file, InputText& out, bool inHalves) {
   out.size = 0;
   struct stat info {};
   // A regular file is read into a buffer of its size; the loop below then
@@ -33,10 +63,16 @@ bool readAll(std::FILE* file, InputText& out) {
   // copied rather than mapped: the copy lands on huge pages, which the
   // readers then walk several times faster than the file's own 4 KB pages.
   std::size_t room = 1 << 20;
-  if (fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
-    room = static_cast<std::size_t>(info.st_size) + 1;
-  }
+  const int fd = fileno(file);
+  const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
+  if (regular) room = static_cast<std::size_t>(info.st_size) + 1;
   grow(out, room);
+  // In halves only from the start, with nothing of the file taken yet.
+  if (regular && inHalves && room - 1 >= kHalvesFrom && std::ftell(file) == 0 &&
+      lseek(fd, 0, SEEK_CUR) == 0 && readInHalves(fd, out.data.get(), room - 1) &&
+      std::fseek(file, static_cast<long>(room - 1), SEEK_SET) == 0) {
+    out.size = room - 1;
+  }
   for (;;) {
     const std::size_t free = out.capacity - simdjson::SIMDJSON_PADDING - out.size;
     const std::size_t got = std::fread(out.data.get() + out.size, 1, free, file);
@@ -48,13 +84,20 @@ bool readAll(std::FILE* file, InputText& out) {
   return std::ferror(file) == 0;
 }
 
+}  // namespace
+
+void ReleaseInput::operator()(char* bytes) const { std::free(bytes); }
+
+bool readAll(std::FILE* file, InputText& out) { return readFrom(file, out, true); }
+
 bool readFile(const char* path, InputText& out, std::string& error) {
   std::FILE* file = std::fopen(path, "rb");
   if (!file) {
     error = std::string("cannot open ") + path + ": " + std::strerror(errno);
     return false;
   }
-  const bool ok = readAll(file, out);
+  // The files of a request are read side by side already.
+  const bool ok = readFrom(file, out, false);
   std::fclose(file);
   if (!ok) error = std::string("cannot read ") + path;
   return ok;

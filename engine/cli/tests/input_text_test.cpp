@@ -22,6 +22,8 @@ TEST(InputText, GivesTheBytesThenZeroPadding) {
       {"large", (3 << 20) + 17, 0},
       {"large, a page multiple", 4 << 20, 0},
       {"large, partly read", (2 << 20) + 5, 100},
+      {"read in halves", (9 << 20) + 3, 0},
+      {"read in halves but partly read", (9 << 20) + 3, 100},
       {"empty", 0, 0},
   };
   for (const Case& c : cases) {
