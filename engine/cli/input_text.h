@@ -22,8 +22,9 @@ struct InputText {
   std::string_view view() const { return {data.get(), size}; }
 };
 
-// Reads all of `file`: a regular file at once at its size, anything else (a
-// pipe) in growing blocks. False on a read error.
+// Reads all of `file`: a regular file at once at its size (a large one not
+// yet read from in two halves side by side), anything else (a pipe) in
+// growing blocks. False on a read error.
 bool readAll(std::FILE* file, InputText& out);
 
 // The same for the file at `path`; false with `error` set when it cannot be read.
