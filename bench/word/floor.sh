@@ -13,14 +13,18 @@ printf '| tokens | floor: input | floor: pass | floor: ids | floor total | drive
 printf '|---|---|---|---|---|---|---|---|\n'
 for size in 200k 2m; do
   load=$(cut -d' ' -f1 /proc/loadavg)
-  log=$(mktemp)
+  floor=$(mktemp)
+  driver=$(mktemp)
   for ((i = 0; i < runs; i++)); do
-    "$cli/word_read_floor" < "$out/input-$size.json" 2>> "$log"
-    "$cli/juxtra-engine" word --timing < "$out/input-$size.json" 2>> "$log" > /dev/null
+    "$cli/word_read_floor" < "$out/input-$size.json" 2>> "$floor"
+    "$cli/juxtra-engine" word --timing < "$out/input-$size.json" 2>> "$driver" > /dev/null
   done
-  step() { sed -n "s/.*$1: \([0-9.]*\) ms wall.*/\1/p" "$log" | median; }
-  printf '| %s | %s | %s | %s | %s | %s | %s | %s |\n' "$size" "$(step input)" "$(step pass)" \
-    "$(step ids)" "$(sed -n 's/input: \([0-9.]*\) ms wall pass: \([0-9.]*\) ms wall ids: \([0-9.]*\).*/\1 \2 \3/p' "$log" |
-      awk '{print $1 + $2 + $3}' | median)" "$(step read)" "$(step compare)" "$load"
-  rm -f "$log"
+  # step LOG NAME: the median wall ms of that step.
+  step() { sed -n "s/^$2: \([0-9.]*\) ms wall.*/\1/p" "$1" | median; }
+  # The floor of each run: its three steps added.
+  total=$(awk '/^(input|pass|ids): / {sum += $2} /^ids: / {printf "%.1f\n", sum; sum = 0}' "$floor" | median)
+  printf '| %s | %s | %s | %s | %s | %s | %s | %s |\n' "$size" "$(step "$floor" input)" \
+    "$(step "$floor" pass)" "$(step "$floor" ids)" "$total" "$(step "$driver" read)" \
+    "$(step "$driver" compare)" "$load"
+  rm -f "$floor" "$driver"
 done

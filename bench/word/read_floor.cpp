@@ -6,7 +6,6 @@
 // Usage: word_read_floor < request.json
 #include <emmintrin.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
@@ -14,15 +13,9 @@
 
 #include "huge_pages.h"
 #include "input_text.h"
+#include "step_timer.h"
 
 namespace {
-
-double since(std::chrono::steady_clock::time_point& from) {
-  const auto now = std::chrono::steady_clock::now();
-  const double ms = std::chrono::duration<double, std::milli>(now - from).count();
-  from = now;
-  return ms;
-}
 
 std::size_t countQuotes(const jx::cli::InputText& text) {
   const __m128i quote = _mm_set1_epi8('"');
@@ -41,18 +34,17 @@ std::size_t countQuotes(const jx::cli::InputText& text) {
 int main(int, char** argv) try {
   jx::cli::preferHugePages(argv);
   jx::cli::reuseFreedMemory();
-  auto clock = std::chrono::steady_clock::now();
+  jx::cli::StepTimer timer(true);
   jx::cli::InputText text;
   if (!jx::cli::readAll(stdin, text)) return 2;
-  const double read = since(clock);
+  timer.step("input");
   const std::size_t keys = countQuotes(text) / 2;
-  const double pass = since(clock);
+  timer.step("pass");
   std::vector<std::int32_t, jx::cli::BlockAllocator<std::int32_t>> ids(keys);
   for (std::size_t k = 0; k < keys; ++k) ids[k] = static_cast<std::int32_t>(k);
-  const double write = since(clock);
-  std::fprintf(
-      stderr, "input: %.1f ms wall pass: %.1f ms wall ids: %.1f ms wall (%zu keys, middle id %d)\n",
-      read, pass, write, ids.size(), ids.empty() ? -1 : ids[ids.size() / 2]);
+  timer.step("ids");
+  std::fprintf(stderr, "%zu keys, middle id %d\n", ids.size(),
+               ids.empty() ? -1 : ids[ids.size() / 2]);
   return 0;
 } catch (const std::exception& e) {
   std::fprintf(stderr, "word_read_floor: %s\n", e.what());
