@@ -1,6 +1,7 @@
 #include "key_columns.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <numeric>
 #include <string>
@@ -38,11 +39,12 @@ class ColumnCounter {
     out_.column = u;
   }
 
-  // Adds the texts of one side; false once the column can no longer rank
-  // above the bar. On the modified side each row's text is first compared with
-  // that of the original row after the last one found: rows mostly keep their
-  // order, which saves most table look-ups.
-  bool addSide(const Grid& g, int side, int column) {
+  // Adds the texts of one side, or their hashes when `known` has them (one a
+  // row); false once the column can no longer rank above the bar. On the
+  // modified side each row's text is first compared with that of the original
+  // row after the last one found: rows mostly keep their order, which saves
+  // most table look-ups.
+  bool addSide(const Grid& g, int side, int column, const std::uint64_t* known) {
     const int n = g.rows();
     std::vector<std::uint32_t>& ids = out_.ids[side];
     ids.resize(n);
@@ -53,16 +55,19 @@ class ColumnCounter {
     };
     std::size_t next = 0;  // original row expected next
     std::string_view texts[kBatch];
-    std::uint64_t hashes[kBatch];
+    std::uint64_t batch[kBatch];
     for (int from = 0; from < n; from += kBatch) {
       const int m = std::min(kBatch, n - from);
-      for (int i = 0; i < m; ++i) {
-        texts[i] = g.text(from + i, column);
-        __builtin_prefetch(texts[i].data());
+      const std::uint64_t* hashes = known != nullptr ? known + from : batch;
+      if (known == nullptr) {
+        for (int i = 0; i < m; ++i) {
+          texts[i] = g.text(from + i, column);
+          __builtin_prefetch(texts[i].data());
+        }
+        for (int i = 0; i < m; ++i) batch[i] = hashBytes(texts[i]);
       }
-      // Hashes, fetching the table slots of the rows that will likely miss.
+      // Fetching the table slots of the rows that will likely miss.
       for (int i = 0, ahead = static_cast<int>(next); i < m; ++i) {
-        hashes[i] = hashBytes(texts[i]);
         if (guess(ahead, hashes[i])) {
           ++ahead;
         } else {
@@ -120,13 +125,46 @@ class ColumnCounter {
   std::size_t bound_;  // distinct texts still possible on both sides
 };
 
-// Counts one column of both sides into `out`. With a bar, gives up (false)
-// once repeated texts have left too few distinct ones to rank above it.
+// The hashes of the texts of a side's rows for each column counted to the
+// end, made before counting them.
+struct KnownHashes {
+  std::array<std::vector<std::uint64_t>, 2> side;  // [column * rows + row]
+  std::size_t columns = 0;
+  const std::uint64_t* of(int s, std::size_t k, int rows) const {
+    return k < columns ? side[s].data() + k * static_cast<std::size_t>(rows) : nullptr;
+  }
+};
+
+// Hashes of the texts of some columns, read row by row: a row's cells lie
+// together, so that each row comes from memory once for all of them instead
+// of once per column.
+KnownHashes hashColumns(const Grid& a, const Grid& b, const std::vector<Unit>& columns) {
+  KnownHashes known;
+  const std::size_t count = known.columns = columns.size();
+  for (int s = 0; s < 2; ++s) {
+    const Grid& g = s == 0 ? a : b;
+    const auto rows = static_cast<std::size_t>(g.rows());
+    std::vector<std::uint64_t>& out = known.side[s];
+    out.resize(count * rows);
+    for (std::size_t r = 0; r < rows; ++r) {
+      for (std::size_t k = 0; k < count; ++k) {
+        const int c = s == 0 ? columns[k].l : columns[k].r;
+        out[k * rows + r] = hashBytes(g.text(static_cast<int>(r), c));
+      }
+    }
+  }
+  return known;
+}
+
+// Counts one column of both sides into `out`, from the texts' hashes when
+// `known` has them. With a bar, gives up (false) once repeated texts have
+// left too few distinct ones to rank above it.
 bool countColumn(const Grid& a, const Grid& b, Unit u, IdTable& table, ColumnIds& out,
-                 const Bar* bar) {
+                 const Bar* bar, const std::uint64_t* knownA = nullptr,
+                 const std::uint64_t* knownB = nullptr) {
   out.distinct[0] = out.distinct[1] = 0;
   ColumnCounter counter(table, out, u, static_cast<std::size_t>(a.rows()) + b.rows(), bar);
-  if (!counter.addSide(a, 0, u.l) || !counter.addSide(b, 1, u.r)) return false;
+  if (!counter.addSide(a, 0, u.l, knownA) || !counter.addSide(b, 1, u.r, knownB)) return false;
   counter.finish(a, b);
   return true;
 }
@@ -237,8 +275,10 @@ std::vector<ColumnIds> columnIds(const Grid& a, const Grid& b, const std::vector
   IdTable table;
   table.prepare(static_cast<std::size_t>(std::max(a.rows(), b.rows())) + 2);
   std::vector<ColumnIds> out(columns.size());
+  const KnownHashes known = hashColumns(a, b, columns);
   for (std::size_t i = 0; i < columns.size(); ++i) {
-    countColumn(a, b, columns[i], table, out[i], nullptr);
+    countColumn(a, b, columns[i], table, out[i], nullptr, known.of(0, i, a.rows()),
+                known.of(1, i, b.rows()));
     setTops(out[i]);
   }
   return out;
@@ -252,7 +292,15 @@ std::vector<ColumnIds> chooseKeyColumns(const Grid& a, const Grid& b, std::vecto
   table.prepare(static_cast<std::size_t>(std::max(a.rows(), b.rows())) + 2);
   std::vector<ColumnIds> kept;  // the best so far, at most kMaxKeys
   ColumnIds scratch;
-  for (std::size_t i : countingOrder(a, b, matched)) {
+  const std::vector<std::size_t> order = countingOrder(a, b, matched);
+  // The first kMaxKeys columns are counted to the end whatever they hold:
+  // their hashes are made together.
+  std::vector<Unit> first;
+  for (std::size_t k = 0; k < kMaxKeys; ++k) first.push_back(matched[order[k]]);
+  KnownHashes known = hashColumns(a, b, first);
+  for (std::size_t n = 0; n < order.size(); ++n) {
+    const std::size_t i = order[n];
+    if (n == known.columns) known = KnownHashes();  // no longer needed
     std::size_t worst = 0;
     for (std::size_t k = 1; k < kept.size(); ++k) {
       if (ranksAbove(score(kept[worst]), kept[worst].column.l, score(kept[k]), kept[k].column.l)) {
@@ -261,7 +309,10 @@ std::vector<ColumnIds> chooseKeyColumns(const Grid& a, const Grid& b, std::vecto
     }
     const bool full = kept.size() == kMaxKeys;
     const Bar bar = full ? Bar{score(kept[worst]), kept[worst].column.l} : Bar{0, 0};
-    if (!countColumn(a, b, matched[i], table, scratch, full ? &bar : nullptr)) continue;
+    if (!countColumn(a, b, matched[i], table, scratch, full ? &bar : nullptr,
+                     known.of(0, n, a.rows()), known.of(1, n, b.rows()))) {
+      continue;
+    }
     if (!full) {
       kept.push_back(std::move(scratch));
       scratch = ColumnIds();

@@ -119,6 +119,37 @@ TEST(KeyColumns, MostDistinctTextsWinAndTiesGoToTheEarlierColumn) {
   }
 }
 
+TEST(KeyColumns, SidesOfDifferentShapesKeepTheirOwnRowsAndColumns) {
+  // The modified side has its columns in reverse order and lacks the first
+  // original row: every key's ids must still pair row r with row r - 1.
+  std::vector<std::vector<std::string>> rows;
+  for (int r = 0; r < 3000; ++r) {
+    std::vector<std::string> row = {"x"};
+    for (int k = 1; k <= 6; ++k) row.push_back(std::to_string(k * 10000 + r));
+    rows.push_back(row);
+  }
+  std::vector<std::vector<std::string>> reversed;
+  for (std::size_t r = 1; r < rows.size(); ++r) {
+    reversed.emplace_back(rows[r].rbegin(), rows[r].rend());
+  }
+  const Grid a = grid(rows);
+  const Grid b = grid(reversed);
+  std::vector<Unit> matched;
+  for (int c = 0; c < 7; ++c) matched.push_back({c, 6 - c});
+  std::vector<int> keys;
+  for (const ColumnIds& k : chooseKeyColumns(a, b, matched)) {
+    keys.push_back(k.column.l);
+    EXPECT_EQ(k.column.r, 6 - k.column.l);
+    EXPECT_EQ(k.distinct[0], 3000u);
+    EXPECT_EQ(k.distinct[1], 2999u);
+    for (int r = 1; r < 3000; ++r) {
+      ASSERT_EQ(k.ids[0][r], k.ids[1][r - 1]) << "column " << k.column.l << ", row " << r;
+    }
+    EXPECT_NE(k.ids[0][0], k.ids[1][0]);
+  }
+  EXPECT_EQ(keys, (std::vector<int>{1, 2, 3, 4, 5}));
+}
+
 TEST(KeyColumns, IdsAreSharedByBothSides) {
   Grid a = grid({{"k"}, {"p"}, {"q"}, {"p"}});
   Grid b = grid({{"k"}, {"q"}, {"r"}, {""}});
