@@ -190,7 +190,9 @@ describe('sheet tool', () => {
     await page.locator('.jx-sheet-tool[data-rendered="1"]').waitFor();
     await page.locator('td.modify', { hasText: 'Eve→EVE' }).waitFor({ state: 'detached' });
     await page.locator('input[name="headers"]').uncheck();
+    // The count goes up when the request is sent: the table changes when its reply is shown.
     await page.locator('.jx-sheet-tool[data-rendered="2"]').waitFor();
+    await page.locator('tr.header').waitFor({ state: 'detached' });
     assert.equal(await page.locator('tr.header').count(), 0);
     assert.equal(await root(page).getAttribute('data-aligned'), '1', 'no new alignment');
 
