@@ -5,7 +5,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
+
+#if defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#endif
 
 namespace jx::sheet {
 
@@ -91,6 +96,29 @@ std::size_t writeNumberText(double value, char* out) {
   int n = 0;
   const std::size_t count = splitScientific(buf, negative, digits, n);
   return formatDigits(negative, std::string_view(digits, count), n, out);
+}
+
+bool containsByte(const char* p, std::size_t n, char c) {
+#if defined(__wasm_simd128__)
+  const v128_t wanted = wasm_i8x16_splat(c);
+  std::size_t i = 0;
+  for (; i + 64 <= n; i += 64) {
+    const v128_t x = wasm_v128_or(wasm_i8x16_eq(wasm_v128_load(p + i), wanted),
+                                  wasm_i8x16_eq(wasm_v128_load(p + i + 16), wanted));
+    const v128_t y = wasm_v128_or(wasm_i8x16_eq(wasm_v128_load(p + i + 32), wanted),
+                                  wasm_i8x16_eq(wasm_v128_load(p + i + 48), wanted));
+    if (wasm_v128_any_true(wasm_v128_or(x, y))) return true;
+  }
+  for (; i + 16 <= n; i += 16) {
+    if (wasm_v128_any_true(wasm_i8x16_eq(wasm_v128_load(p + i), wanted))) return true;
+  }
+  for (; i < n; ++i) {
+    if (p[i] == c) return true;
+  }
+  return false;
+#else
+  return n > 0 && std::memchr(p, c, n) != nullptr;
+#endif
 }
 
 std::string numberText(double value) {

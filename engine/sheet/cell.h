@@ -55,6 +55,10 @@ inline void copyText(char* to, const char* from, std::size_t n) {
   }
 }
 
+// Whether the `n` bytes at `p` hold byte `c` (memchr, but in WebAssembly
+// sixteen bytes a step: the C library's memchr reads four at a time there).
+bool containsByte(const char* p, std::size_t n, char c);
+
 // A table flattened to text cells: `rows` x `width`, where the width is the
 // length of the first row. Short rows are padded with missing cells and cells
 // beyond the width are dropped. Texts lie one after another in one arena (the
@@ -82,9 +86,7 @@ class Grid {
   bool present(int r, int c) const { return (ends_[index(r, c) + 1] & kMissingBit) == 0; }
 
   // Whether any cell text holds byte `c`: one scan over all texts.
-  bool anyTextHas(char c) const {
-    return arenaSize_ > 0 && std::memchr(base_, c, arenaSize_) != nullptr;
-  }
+  bool anyTextHas(char c) const { return arenaSize_ > 0 && containsByte(base_, arenaSize_, c); }
 
   // Room for about `cells` cells holding `bytes` bytes of text in all.
   void reserve(std::size_t cells, std::size_t bytes);
