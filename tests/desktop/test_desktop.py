@@ -38,11 +38,13 @@ def visible_windows():
 
 
 def wait_new_window(before, timeout=15):
+    # The dialog is the named new window: GTK also maps a 1x1 helper without a
+    # name, which can be gone again by the time a key is sent to it.
     deadline = time.time() + timeout
     while time.time() < deadline:
-        new = visible_windows() - before
-        if new:
-            return sorted(new)[-1]
+        named = [w for w in visible_windows() - before if window_name(w)]
+        if named:
+            return max(named, key=int)
         time.sleep(0.1)
     raise AssertionError("no dialog window appeared")
 
@@ -53,6 +55,14 @@ def window_name(window):
 
 def xdotool(*args):
     subprocess.run(["xdotool", *args], check=True)
+
+
+def close_with_key(dialog, key):
+    # A key that closes the dialog can close it on its press: the release then
+    # meets a window that is gone (BadWindow), which is no failure.
+    pressed = subprocess.run(["xdotool", "key", "--window", dialog, key])
+    if pressed.returncode != 0 and dialog in visible_windows():
+        raise AssertionError(f"could not press {key} in the dialog")
 
 
 def read(path, mode="rb"):
@@ -250,7 +260,7 @@ class HostWindow(unittest.TestCase):
         dialog = wait_new_window(before)
         time.sleep(0.5)
         xdotool("windowfocus", "--sync", dialog)
-        xdotool("key", "--window", dialog, "Return")
+        close_with_key(dialog, "Return")
         saved = d.wait_for("return window.__saved")
         expected = os.path.join(self.home, "Vergleich – Übersicht.pdf")
         self.assertEqual(saved, {"ok": expected})
@@ -287,7 +297,7 @@ class HostWindow(unittest.TestCase):
         dialog = wait_new_window(before)
         time.sleep(0.5)
         xdotool("windowfocus", "--sync", dialog)
-        xdotool("key", "--window", dialog, "Escape")
+        close_with_key(dialog, "Escape")
         self.assertEqual(d.wait_for("return window.__saved"), {"ok": None})
         self.assertEqual(read(os.path.join(self.config, "org.juxtra.app", "prefs.json"), "r"), prefs)
         self.assertFalse(os.path.exists(os.path.join(self.home, "other.txt")))
@@ -417,7 +427,7 @@ class HostWindow(unittest.TestCase):
             self.assertEqual(len(dialogs), 1, f"{len(dialogs)} dialogs open at once")
             dialog = dialogs[0]
             xdotool("windowfocus", "--sync", dialog)
-            xdotool("key", "--window", dialog, "Return")
+            close_with_key(dialog, "Return")
             d.wait_for(f"return window.__answers.length === {i + 1}")
             deadline = time.time() + 10
             while dialog in visible_windows() and time.time() < deadline:
@@ -505,7 +515,7 @@ class HostWindow(unittest.TestCase):
         dialog = wait_new_window(before)
         time.sleep(0.5)
         xdotool("windowfocus", "--sync", dialog)
-        xdotool("key", "--window", dialog, "Return")
+        close_with_key(dialog, "Return")
         saved = os.path.join(self.home, "image-diff.png")
         deadline = time.time() + 20
         while not os.path.exists(saved) and time.time() < deadline:
@@ -570,7 +580,7 @@ class HostWindow(unittest.TestCase):
         xdotool("key", "--window", dialog, "ctrl+a")
         xdotool("type", "--delay", "15", target)
         time.sleep(0.3)
-        xdotool("key", "--window", dialog, "Return")
+        close_with_key(dialog, "Return")
         deadline = time.time() + 20
         while not os.path.exists(target) and time.time() < deadline:
             time.sleep(0.1)
