@@ -85,6 +85,22 @@ class Grid {
   std::size_t index(int r, int c) const { return static_cast<std::size_t>(r) * width_ + c; }
   bool present(int r, int c) const { return (ends_[index(r, c) + 1] & kMissingBit) == 0; }
 
+  // Whether row r here and row s of `other` hold the same cells: one width,
+  // the same texts, missing in the same places. One compare of the rows'
+  // bytes instead of one per cell.
+  bool sameRow(int r, const Grid& other, int s) const {
+    if (width_ != other.width_) return false;
+    const std::uint32_t* e = ends_ + index(r, 0);
+    const std::uint32_t* f = other.ends_ + other.index(s, 0);
+    const std::uint32_t e0 = e[0] & kEndMask;
+    const std::uint32_t f0 = f[0] & kEndMask;
+    // Each end less the row's start keeps its missing bit: ends and bits at once.
+    for (int c = 1; c <= width_; ++c) {
+      if (e[c] - e0 != f[c] - f0) return false;
+    }
+    return std::memcmp(base_ + e0, other.base_ + f0, (e[width_] & kEndMask) - e0) == 0;
+  }
+
   // Whether any cell text holds byte `c`: one scan over all texts.
   bool anyTextHas(char c) const { return arenaSize_ > 0 && containsByte(base_, arenaSize_, c); }
 

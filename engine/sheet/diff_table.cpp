@@ -106,6 +106,10 @@ RowFacts describeRows(const Context& x, const ColumnFacts& cols, Summary& s) {
     if (cols.kind[c] == ColumnKind::Both) both.push_back(c);
     if (cols.kind[c] == ColumnKind::Added) added.push_back(c);
   }
+  // With the columns in the same places on both sides, a row whose bytes are
+  // the same on both has no changed cell, whatever the options.
+  bool samePlaces = al.a.width() == al.b.width();
+  for (std::size_t c : both) samePlaces = samePlaces && al.columns[c].l == al.columns[c].r;
   for (std::size_t k = 0; k < f.dataRows.size(); ++k) {
     const Unit& u = al.rows[f.dataRows[k]];
     Action& act = f.action[k];
@@ -125,11 +129,13 @@ RowFacts describeRows(const Context& x, const ColumnFacts& cols, Summary& s) {
       ++s.row_reorders;
     }
     bool changed = false;
-    for (std::size_t c : both) {
-      const Unit& cu = al.columns[c];
-      if (!cellsEqual(al.a.text(u.l, cu.l), al.b.text(u.r, cu.r), x.opts)) {
-        changed = true;
-        f.columnChanged[c] = 1;
+    if (!samePlaces || !al.a.sameRow(u.l, al.b, u.r)) {
+      for (std::size_t c : both) {
+        const Unit& cu = al.columns[c];
+        if (!cellsEqual(al.a.text(u.l, cu.l), al.b.text(u.r, cu.r), x.opts)) {
+          changed = true;
+          f.columnChanged[c] = 1;
+        }
       }
     }
     if (changed) {

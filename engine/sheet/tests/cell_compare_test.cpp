@@ -65,6 +65,36 @@ TEST(Grid, KeepsEveryTextLengthByteForByteAcrossArenaGrowth) {
   EXPECT_EQ(moved.rows(), 0);
 }
 
+TEST(Grid, SameRowComparesCellsNotJustTheirBytes) {
+  const Cell none;
+  const auto text = [](const char* s) { return Cell{std::string(s)}; };
+  // Row 0 ends in a missing cell: row 1 starts where that mark is kept.
+  const Grid a = Grid::fromTable(
+      {{text("x"), none}, {text("ab"), text("c")}, {text(""), text("q")}, {text("p"), text("q")}});
+  struct Case {
+    int row;
+    Table other;
+    int otherRow;
+    bool same;
+  };
+  const std::vector<Case> cases = {
+      {1, {{text("ab"), text("c")}}, 0, true},
+      {1, {{text("a"), text("bc")}}, 0, false},  // the same bytes, split elsewhere
+      {1, {{text("ab"), text("d")}}, 0, false},
+      {2, {{none, text("q")}}, 0, false},  // a missing cell is not an empty text
+      {2, {{text(""), text("q")}}, 0, true},
+      {0, {{text("x"), none}}, 0, true},
+      {0, {{text("x"), text("")}}, 0, false},
+      {3, {{text("zz"), none}, {text("p"), text("q")}}, 1, true},
+      {1, {{text("ab"), text("c"), text("")}}, 0, false},  // another width
+  };
+  for (const Case& c : cases) {
+    const Grid b = Grid::fromTable(c.other);
+    EXPECT_EQ(a.sameRow(c.row, b, c.otherRow), c.same) << "row " << c.row;
+    EXPECT_EQ(b.sameRow(c.otherRow, a, c.row), c.same) << "row " << c.row << ", other way";
+  }
+}
+
 TEST(HashBytes, LastBytesReadAsOneLittleEndianNumber) {
   // The value of every tail length must not depend on how the bytes are loaded.
   const auto reference = [](std::string_view s) {
