@@ -121,6 +121,23 @@ bool containsByte(const char* p, std::size_t n, char c) {
 #endif
 }
 
+bool sameBytes(const char* p, const char* q, std::size_t n) {
+#if defined(__wasm_simd128__)
+  std::size_t i = 0;
+  for (; i + 16 <= n; i += 16) {
+    if (!wasm_i8x16_all_true(wasm_i8x16_eq(wasm_v128_load(p + i), wasm_v128_load(q + i)))) {
+      return false;
+    }
+  }
+  for (; i < n; ++i) {
+    if (p[i] != q[i]) return false;
+  }
+  return true;
+#else
+  return n == 0 || std::memcmp(p, q, n) == 0;
+#endif
+}
+
 std::string numberText(double value) {
   char out[kNumberTextRoom];
   return std::string(out, writeNumberText(value, out));

@@ -59,6 +59,10 @@ inline void copyText(char* to, const char* from, std::size_t n) {
 // sixteen bytes a step: the C library's memchr reads four at a time there).
 bool containsByte(const char* p, std::size_t n, char c);
 
+// Whether the `n` bytes at `p` and at `q` are the same (memcmp, but in
+// WebAssembly sixteen bytes a step: the C library's memcmp takes one).
+bool sameBytes(const char* p, const char* q, std::size_t n);
+
 // A table flattened to text cells: `rows` x `width`, where the width is the
 // length of the first row. Short rows are padded with missing cells and cells
 // beyond the width are dropped. Texts lie one after another in one arena (the
@@ -98,7 +102,7 @@ class Grid {
     for (int c = 1; c <= width_; ++c) {
       if (e[c] - e0 != f[c] - f0) return false;
     }
-    return std::memcmp(base_ + e0, other.base_ + f0, (e[width_] & kEndMask) - e0) == 0;
+    return sameBytes(base_ + e0, other.base_ + f0, (e[width_] & kEndMask) - e0);
   }
 
   // Whether any cell text holds byte `c`: one scan over all texts.
