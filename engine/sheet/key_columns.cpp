@@ -129,9 +129,11 @@ class ColumnCounter {
 // end, made before counting them.
 struct KnownHashes {
   std::array<std::vector<std::uint64_t>, 2> side;  // [column * rows + row]
+  std::array<std::size_t, 2> rows = {0, 0};
   std::size_t columns = 0;
-  const std::uint64_t* of(int s, std::size_t k, int rows) const {
-    return k < columns ? side[s].data() + k * static_cast<std::size_t>(rows) : nullptr;
+  // Column k's hashes on side s; nullptr for a column not hashed here.
+  const std::uint64_t* of(int s, std::size_t k) const {
+    return k < columns ? side[s].data() + k * rows[s] : nullptr;
   }
 };
 
@@ -143,7 +145,7 @@ KnownHashes hashColumns(const Grid& a, const Grid& b, const std::vector<Unit>& c
   const std::size_t count = known.columns = columns.size();
   for (int s = 0; s < 2; ++s) {
     const Grid& g = s == 0 ? a : b;
-    const auto rows = static_cast<std::size_t>(g.rows());
+    const std::size_t rows = known.rows[s] = static_cast<std::size_t>(g.rows());
     std::vector<std::uint64_t>& out = known.side[s];
     out.resize(count * rows);
     for (std::size_t r = 0; r < rows; ++r) {
@@ -277,8 +279,7 @@ std::vector<ColumnIds> columnIds(const Grid& a, const Grid& b, const std::vector
   std::vector<ColumnIds> out(columns.size());
   const KnownHashes known = hashColumns(a, b, columns);
   for (std::size_t i = 0; i < columns.size(); ++i) {
-    countColumn(a, b, columns[i], table, out[i], nullptr, known.of(0, i, a.rows()),
-                known.of(1, i, b.rows()));
+    countColumn(a, b, columns[i], table, out[i], nullptr, known.of(0, i), known.of(1, i));
     setTops(out[i]);
   }
   return out;
@@ -309,8 +310,8 @@ std::vector<ColumnIds> chooseKeyColumns(const Grid& a, const Grid& b, std::vecto
     }
     const bool full = kept.size() == kMaxKeys;
     const Bar bar = full ? Bar{score(kept[worst]), kept[worst].column.l} : Bar{0, 0};
-    if (!countColumn(a, b, matched[i], table, scratch, full ? &bar : nullptr,
-                     known.of(0, n, a.rows()), known.of(1, n, b.rows()))) {
+    if (!countColumn(a, b, matched[i], table, scratch, full ? &bar : nullptr, known.of(0, n),
+                     known.of(1, n))) {
       continue;
     }
     if (!full) {
