@@ -115,6 +115,11 @@ describe('text tool', () => {
       await page.getByRole('button', { name }).waitFor();
       assert.equal(await language.inputValue(), expected, name);
     }
+    // The editors draw a loaded text on a later frame than the drop label shows its name.
+    const lines = (index, text) =>
+      page.locator('.jx-single-editor').nth(index).locator('.view-lines', { hasText: text });
+    await lines(0, 'print(1)').waitFor();
+    await lines(1, /plain\swords/).waitFor();
     assert.match(await editorText(page, 0), /print\(1\)/);
     assert.match(await editorText(page, 1), /plain words/);
     assert.equal(
